@@ -1,0 +1,200 @@
+#include "platform/scene.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/component_registry.h"
+#include "platform/world.h"
+
+namespace bistro {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Probe : public Component {
+  BISTRO_COMPONENT(Probe)
+ public:
+  std::string label = "p";
+  int order = 0;
+  ObjRef target;
+  Ref<Probe> buddy;
+  void Describe(FieldVisitor& v) override {
+    Field(v, "label", label);
+    Field(v, "target", target);
+    Field(v, "buddy", buddy);
+  }
+  int StartOrder() const override { return order; }
+  void Awake() override { Note("awake"); }
+  void OnEnable() override { Note("enable"); }
+  void OnDisable() override { Note("disable"); }
+  void Start() override { Note("start"); }
+  void Update() override { Note("update"); }
+  void OnDestroy() override { Note("destroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (g_events) g_events->push_back(label + ":" + what);
+  }
+};
+BISTRO_REGISTER_COMPONENT(Probe);
+
+struct SceneTest : ::testing::Test {
+  World w;
+  std::vector<std::string> events;
+  void SetUp() override { g_events = &events; }
+  void TearDown() override { g_events = nullptr; }
+  Probe* Add(GameObject* o, std::string label, int order = 0) {
+    auto* p = o->AddComponent<Probe>();
+    p->label = std::move(label);
+    p->order = order;
+    return p;
+  }
+};
+
+TEST_F(SceneTest, LoadRunsCreationThenFirstFrameInStartOrder) {
+  w.scene.BeginLoading();
+  Add(w.scene.CreateObject("a"), "a");
+  Add(w.scene.CreateObject("b"), "b", -2);
+  GameObject* hidden = w.scene.CreateObject("hidden");
+  hidden->SetActive(false);
+  Add(hidden, "h");
+  EXPECT_TRUE(events.empty()) << "nothing runs while loading";
+  w.Boot();
+  EXPECT_EQ(events, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable"}));
+  events.clear();
+  w.Frame(1 / 60.0f);
+  EXPECT_EQ(events, (std::vector<std::string>{"b:start", "a:start", "a:update", "b:update"}));
+  events.clear();
+  hidden->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"h:awake", "h:enable"}));
+  events.clear();
+  w.Frame(1 / 60.0f);
+  EXPECT_EQ(events.front(), "h:start");
+}
+
+TEST_F(SceneTest, DeactivatingAParentDisablesTheSubtreeOnce) {
+  GameObject* root = w.scene.CreateObject("root");
+  GameObject* child = w.scene.CreateObject("child", root);
+  Add(child, "c");
+  events.clear();
+  child->SetActive(false);
+  root->SetActive(false);
+  EXPECT_EQ(events, (std::vector<std::string>{"c:disable"}));
+  events.clear();
+  child->SetActive(true);  // parent still off
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  root->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"c:enable"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndHandlesReadAsNone) {
+  GameObject* o = w.scene.CreateObject("o");
+  Probe* p = Add(o, "o");
+  ObjRef ref = o;
+  Ref<Probe> pref = p;
+  w.scene.Destroy(o);
+  EXPECT_EQ(ref.get(), o) << "still there until the end of the frame";
+  w.Frame(0.01f);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(pref.get(), nullptr);
+  EXPECT_NE(std::find(events.begin(), events.end(), "o:destroy"), events.end());
+  GameObject* reuse = w.scene.CreateObject("reuse");
+  EXPECT_EQ(ref.get(), nullptr) << "a reused slot must not revive an old handle";
+  EXPECT_NE(reuse, nullptr);
+}
+
+TEST_F(SceneTest, DelayedDestroy) {
+  GameObject* o = w.scene.CreateObject("o");
+  ObjRef ref = o;
+  w.scene.Destroy(o, 0.5f);
+  for (int i = 0; i < 29; ++i) w.Frame(1 / 60.0f);
+  EXPECT_TRUE(ref);
+  for (int i = 0; i < 2; ++i) w.Frame(1 / 60.0f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, ReparentKeepsOrSetsWorldPlacement) {
+  GameObject* a = w.scene.CreateObject("a");
+  a->SetLocalPosition({10, 0, 0});
+  a->SetLocalEulerAngles({0, 90, 0});
+  a->SetLocalScale({2, 2, 2});
+  GameObject* o = w.scene.CreateObject("o");
+  o->SetPosition({1, 2, 3});
+  o->SetParent(a, true);
+  EXPECT_TRUE(Near(o->position(), {1, 2, 3}));
+  EXPECT_TRUE(Near(o->lossyScale(), {1, 1, 1}));
+  o->SetParent(nullptr, false);
+  EXPECT_TRUE(Near(o->position(), o->localPosition()));
+  GameObject* b = w.scene.CreateObject("b", a);
+  b->SetLocalPosition({0, 0, 1});
+  // Parent faces +x after a 90 degree turn; scale 2 doubles the offset.
+  EXPECT_TRUE(Near(b->position(), {12, 0, 0}));
+}
+
+TEST_F(SceneTest, SiblingOrderAndPaths) {
+  GameObject* root = w.scene.CreateObject("root");
+  GameObject* x = w.scene.CreateObject("x", root);
+  GameObject* y = w.scene.CreateObject("y", root);
+  GameObject* z = w.scene.CreateObject("z", y);
+  EXPECT_EQ(z->Path(), "root/y/z");
+  EXPECT_EQ(w.scene.FindByPath("root/y/z"), z);
+  EXPECT_EQ(x->Find("../y/z"), z);
+  EXPECT_EQ(w.scene.FindByPath("root/nope"), nullptr);
+  y->SetAsFirstSibling();
+  EXPECT_EQ(root->child(0), y);
+  EXPECT_EQ(x->siblingIndex(), 1);
+  root->SetParent(z);  // a cycle is refused
+  EXPECT_EQ(root->parent(), nullptr);
+}
+
+TEST_F(SceneTest, InstantiateCopiesFieldsAndRepointsInnerReferences) {
+  GameObject* outside = w.scene.CreateObject("outside");
+  GameObject* tmpl = w.scene.CreateObject("Tray");
+  tmpl->SetTag("FoodBox");
+  tmpl->SetPosition({1, 2, 3});
+  GameObject* inner = w.scene.CreateObject("inner", tmpl);
+  Probe* top = Add(tmpl, "top");
+  Probe* in = Add(inner, "in");
+  top->target = inner;
+  top->buddy = in;
+  in->target = outside;
+  events.clear();
+  GameObject* copy = w.scene.Instantiate(*tmpl);
+  EXPECT_EQ(copy->name(), "Tray");
+  EXPECT_EQ(copy->tag(), "FoodBox");
+  EXPECT_TRUE(Near(copy->position(), {1, 2, 3}));
+  auto* ctop = copy->GetComponent<Probe>();
+  ASSERT_NE(ctop, nullptr);
+  EXPECT_EQ(ctop->label, "top");
+  EXPECT_EQ(ctop->target.get(), copy->child(0)) << "inner references point into the copy";
+  EXPECT_EQ(ctop->buddy.get(), copy->child(0)->GetComponent<Probe>());
+  EXPECT_EQ(copy->child(0)->GetComponent<Probe>()->target.get(), outside) << "outer ones stay";
+  EXPECT_EQ(events, (std::vector<std::string>{"top:awake", "top:enable", "in:awake", "in:enable"}));
+}
+
+TEST_F(SceneTest, FindObjectOfTypeSkipsInactive) {
+  GameObject* off = w.scene.CreateObject("off");
+  Add(off, "off");
+  off->SetActive(false);
+  EXPECT_EQ(w.scene.FindObjectOfType<Probe>(), nullptr);
+  Probe* on = Add(w.scene.CreateObject("on"), "on");
+  EXPECT_EQ(w.scene.FindObjectOfType<Probe>(), on);
+}
+
+TEST_F(SceneTest, DisablingAComponentStopsItsUpdatesOnly) {
+  GameObject* o = w.scene.CreateObject("o");
+  Probe* p = Add(o, "p");
+  w.Frame(0.01f);
+  events.clear();
+  p->SetEnabled(false);
+  w.Frame(0.01f);
+  EXPECT_EQ(events, (std::vector<std::string>{"p:disable"}));
+  events.clear();
+  p->SetEnabled(true);
+  w.Frame(0.01f);
+  EXPECT_EQ(events, (std::vector<std::string>{"p:enable", "p:update"}));
+}
+
+}  // namespace
+}  // namespace bistro
