@@ -1,4 +1,4 @@
 # Turns a text file into a C++ raw-string include.
 file(READ ${IN} content)
-set(delim "BISTRO_SCENE_EMBED")
+set(delim "BSCENE")
 file(WRITE ${OUT} "R\"${delim}(${content})${delim}\"")

@@ -8,6 +8,7 @@ World* g_world = nullptr;
 
 World::World() : store(std::make_unique<MemoryStore>()), analytics(std::make_unique<MemoryAnalytics>()) {
   previous_ = g_world;
+  haptics.Bind(&time);
   MakeCurrent();
 }
 
