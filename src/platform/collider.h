@@ -21,6 +21,9 @@ Placement WorldPlacement(const GameObject& o);
 
 class Collider : public Component {
  public:
+  // Lets fields hold a reference to any kind of collider.
+  static constexpr std::string_view kTypeName = "Collider";
+
   Collider() = default;
   ~Collider() override;
 
