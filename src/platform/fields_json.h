@@ -1,7 +1,9 @@
 #pragma once
 // Component fields to and from JSON, through the components' own Describe().
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene.h"
@@ -37,5 +39,9 @@ bool ReadFields(Component& c, const nlohmann::json& in, RefCodec& refs,
 
 // Every object and component handle the fields refer to, for re-pointing copies.
 void VisitRefs(Component& c, const std::function<void(Handle&, bool isComponent)>& f);
+
+// The one of `names` a misspelt `word` most likely meant, or empty when none
+// is close; for "did you mean" hints in messages about authored data.
+std::string ClosestName(std::string_view word, const std::vector<std::string>& names);
 
 }  // namespace bistro

@@ -1,0 +1,14 @@
+#include "frame/sdk_init.h"
+
+#include "platform/component_registry.h"
+#include "platform/world.h"
+
+namespace bistro {
+
+BISTRO_REGISTER_COMPONENT(SDKInit);
+
+void SDKInit::Awake() {
+  if (world().analytics) world().analytics->Setup();
+}
+
+}  // namespace bistro

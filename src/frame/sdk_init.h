@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/scene.h"
+
+namespace bistro {
+
+// Starts the publisher's analytics SDK when the scene loads.
+class SDKInit : public Component {
+  BISTRO_COMPONENT(SDKInit)
+
+ public:
+  void Awake() override;
+};
+
+}  // namespace bistro

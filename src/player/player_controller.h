@@ -1,0 +1,65 @@
+#pragma once
+// The player's cook, steered by the on-screen joystick.
+#include <vector>
+
+#include "frame/pool_types.h"
+#include "frame/start_order.h"
+#include "platform/animator.h"
+#include "platform/character_controller.h"
+#include "platform/joystick.h"
+#include "platform/particles.h"
+#include "platform/scene.h"
+#include "player/equipment.h"
+#include "player/player_stack_manager.h"
+
+namespace bistro {
+
+class PlayerController : public Component {
+  BISTRO_COMPONENT(PlayerController)
+
+ public:
+  static inline Ref<PlayerController> instance;
+  static PlayerController* Instance() { return instance.get(); }
+
+  Ref<CharacterController> Controller;
+  Ref<Animator> _playerAnimator;
+  Ref<Joystick> MoveJoystick;
+  Ref<PlayerStackManager> stackManager;
+  ObjRef handTransform;
+  PoolTypes type = PoolTypes::None;
+  Ref<TrolleyParent> trolleyParent;
+  std::vector<ObjRef> tools;  // by a cook station's cooking variant
+  bool isBackward = false;
+  ObjRef fireParticle;
+  Ref<ParticleEffect> confettiParticle;
+  float yPosition = 0;
+  float Speed = 0;
+  bool is_moving = false;
+  Ref<PlayerPicker> picker;
+  std::vector<float> moveSpeeds;  // by PlayerSpeed skill level, 0 = not taken
+  float moveSpeed = 0;
+  bool canMove = true;
+
+  void Describe(FieldVisitor& v) override;
+  int StartOrder() const override { return kStartPlayer; }
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnApplicationQuit() override;
+
+  Animator* PlayerAnimator() const { return _playerAnimator.get(); }
+  void SetPlayerAnimator(Animator* animator);
+  static void CopyAnimatorState(const Animator& source, Animator& destination);
+  void SetCanMove();
+  void UpgradeMoveSpeed();
+  void SetTrolley(bool isTrolley);
+  void OnMapChange();
+  void PlayConfettiParticle();
+
+ private:
+  void Move(float h, float v);
+  void ApplyMoveSpeed(int level);
+  Routine CanMoveAfterASecond();
+};
+
+}  // namespace bistro

@@ -1,0 +1,635 @@
+#include "runner/script.h"
+
+#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dump.h"
+#include "platform/joystick.h"
+#include "platform/scene_file.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace bistro {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+long long FramesFor(double seconds) {
+  // A hair of slack so that "at 0.1" lands on frame 6 despite rounding.
+  return static_cast<long long>(std::ceil(seconds * kFramesPerSecond - 1e-6));
+}
+
+namespace {
+
+// -------------------------------------------------------------- reading
+
+struct Token {
+  std::string text;
+  std::size_t begin = 0;  // offset in the line
+  std::size_t end = 0;
+};
+
+// Splits on blanks. "double quotes" group words and lose their quotes (\"
+// and \\ inside them stand for " and \); a # that starts a word starts a
+// comment.
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+  std::size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < line.size()) {
+    if (blank(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    Token t;
+    t.begin = i;
+    bool quotedWord = false;
+    if (line[i] == '"') {
+      std::size_t j = i + 1;
+      bool closed = false;
+      while (j < line.size()) {
+        char c = line[j++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && j < line.size() && (line[j] == '"' || line[j] == '\\')) c = line[j++];
+        t.text += c;
+      }
+      if (!closed) {
+        error = "a double quote is not closed";
+        return false;
+      }
+      // "a b"] is part of a JSON value rather than a quoted word.
+      quotedWord = j >= line.size() || blank(line[j]);
+      if (quotedWord) i = j;
+      else t.text.clear();
+    }
+    if (!quotedWord) {
+      // A bare word may hold a quoted part, as JSON values do: ["a b", 2].
+      bool quoted = false;
+      while (i < line.size() && (quoted || !blank(line[i]))) {
+        if (line[i] == '\\' && quoted && i + 1 < line.size()) {
+          t.text += line[i++];
+        } else if (line[i] == '"') {
+          quoted = !quoted;
+        }
+        t.text += line[i++];
+      }
+      if (quoted) {
+        error = "a double quote is not closed";
+        return false;
+      }
+    }
+    t.end = i;
+    out.push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+// A FIELD of `expect field`: names joined by dots, each with any number of
+// [index] after it.
+bool ValidFieldPath(const std::string& f) {
+  if (f.empty() || f.front() == '.' || f.front() == '[') return false;
+  bool inName = false;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    char c = f[i];
+    if (c == '.') {
+      if (!inName && (i == 0 || f[i - 1] != ']')) return false;
+      if (i + 1 >= f.size() || f[i + 1] == '.' || f[i + 1] == '[') return false;
+      inName = false;
+    } else if (c == '[') {
+      std::size_t close = f.find(']', i);
+      if (close == std::string::npos || close == i + 1 || close > i + 10) return false;
+      for (std::size_t k = i + 1; k < close; ++k)
+        if (c = f[k]; c < '0' || c > '9') return false;
+      i = close;
+      inName = false;
+      if (i + 1 < f.size() && f[i + 1] != '.' && f[i + 1] != '[') return false;
+    } else if (c == ']') {
+      return false;
+    } else {
+      inName = true;
+    }
+  }
+  return true;
+}
+
+class LineParser {
+ public:
+  LineParser(const std::vector<Token>& tokens, std::string_view line, std::size_t first)
+      : tokens_(tokens), line_(line), next_(first) {}
+
+  bool Done() const { return next_ >= tokens_.size(); }
+  std::size_t Left() const { return tokens_.size() - next_; }
+  const std::string& Word() { return tokens_[next_++].text; }
+
+  // The raw text from the next word to the end of the line, comments aside.
+  std::string Rest() {
+    std::size_t from = tokens_[next_].begin;
+    std::size_t to = tokens_.back().end;
+    next_ = tokens_.size();
+    return std::string(line_.substr(from, to - from));
+  }
+
+  bool Number(const char* what, double& out, std::string& error) {
+    if (Done()) return Missing(what, error);
+    const std::string& w = Word();
+    if (ParseNumber(w, out)) return true;
+    error = std::string("expected a number for ") + what + ", got '" + w + "'";
+    return false;
+  }
+  bool Float(const char* what, float& out, std::string& error) {
+    double d = 0;
+    if (!Number(what, d, error)) return false;
+    if (std::fabs(d) > 3.0e38) {
+      error = std::string(what) + " is out of range";
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  bool Text(const char* what, std::string& out, std::string& error) {
+    if (Done()) return Missing(what, error);
+    out = Word();
+    if (out.empty()) {
+      error = std::string(what) + " is empty";
+      return false;
+    }
+    return true;
+  }
+  bool Bool(const char* what, bool& out, std::string& error) {
+    if (Done()) return Missing(what, error);
+    const std::string& w = Word();
+    if (w == "true" || w == "false") {
+      out = w == "true";
+      return true;
+    }
+    error = std::string("expected true or false for ") + what + ", got '" + w + "'";
+    return false;
+  }
+  bool End(std::string& error) {
+    if (Done()) return true;
+    error = "unexpected '" + tokens_[next_].text + "' at the end of the line";
+    return false;
+  }
+
+ private:
+  static bool Missing(const char* what, std::string& error) {
+    error = std::string("missing ") + what;
+    return false;
+  }
+
+  const std::vector<Token>& tokens_;
+  std::string_view line_;
+  std::size_t next_;
+};
+
+bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
+  std::string kind;
+  if (!p.Text("what to expect (store, log, nolog, active, visible, position, field or count)", kind, error))
+    return false;
+  c.label = "expect " + kind;
+  if (kind == "store") {
+    c.op = ScriptOp::ExpectStore;
+    if (!p.Text("KEY", c.path, error)) return false;
+    c.label += " " + c.path;
+    if (!p.Text("VALUE", c.expected, error)) return false;
+    long long i = 0;
+    double d = 0;
+    if (ParseInt(c.expected, i) && i >= INT32_MIN && i <= INT32_MAX) {
+      c.value = static_cast<int>(i);
+    } else if (ParseNumber(c.expected, d)) {
+      c.value = d;
+    } else {
+      error = "expected a number for VALUE, got '" + c.expected + "'";
+      return false;
+    }
+    return p.End(error);
+  }
+  if (kind == "log" || kind == "nolog") {
+    c.op = kind == "log" ? ScriptOp::ExpectLog : ScriptOp::ExpectNoLog;
+    if (!p.Text("the TEXT to look for", c.path, error)) return false;
+    c.label += " \"" + c.path + "\"";
+    if (!p.Done()) {
+      error = "put the TEXT in double quotes when it has spaces";
+      return false;
+    }
+    return true;
+  }
+  if (kind == "active" || kind == "visible") {
+    c.op = kind == "active" ? ScriptOp::ExpectActive : ScriptOp::ExpectVisible;
+    if (!p.Text("PATH", c.path, error)) return false;
+    c.label += " " + c.path;
+    if (!p.Bool("the expected state", c.flag, error)) return false;
+    c.expected = c.flag ? "true" : "false";
+    return p.End(error);
+  }
+  if (kind == "position") {
+    c.op = ScriptOp::ExpectPosition;
+    if (!p.Text("PATH", c.path, error)) return false;
+    c.label += " " + c.path;
+    if (!p.Float("X", c.vector.x, error) || !p.Float("Y", c.vector.y, error) || !p.Float("Z", c.vector.z, error))
+      return false;
+    c.tolerance = 0.01f;
+    if (!p.Done()) {
+      if (!p.Float("the tolerance", c.tolerance, error)) return false;
+      if (c.tolerance < 0) {
+        error = "the tolerance cannot be negative";
+        return false;
+      }
+    }
+    return p.End(error);
+  }
+  if (kind == "field") {
+    c.op = ScriptOp::ExpectField;
+    if (!p.Text("PATH", c.path, error) || !p.Text("COMPONENT", c.component, error) ||
+        !p.Text("FIELD", c.field, error))
+      return false;
+    if (!ValidFieldPath(c.field)) {
+      error = "'" + c.field + "' is not a field path like name, list[2] or record.name";
+      return false;
+    }
+    c.label += " " + c.path + " " + c.component + " " + c.field;
+    if (p.Done()) {
+      error = "missing VALUE (a JSON value: 3, 2.5, true, \"text\", [1, 2])";
+      return false;
+    }
+    c.expected = p.Rest();
+    c.value = json::parse(c.expected, nullptr, false);
+    if (c.value.is_discarded()) {
+      error = "VALUE '" + c.expected + "' is not a JSON value (text goes in double quotes)";
+      return false;
+    }
+    return true;
+  }
+  if (kind == "count") {
+    c.op = ScriptOp::ExpectCount;
+    if (!p.Text("PATH", c.path, error)) return false;
+    c.label += " " + c.path;
+    if (!p.Text("N", c.expected, error)) return false;
+    long long n = 0;
+    if (!ParseInt(c.expected, n) || n < 0 || n > INT32_MAX) {
+      error = "expected a child count for N, got '" + c.expected + "'";
+      return false;
+    }
+    c.count = static_cast<int>(n);
+    return p.End(error);
+  }
+  error = "unknown expectation '" + kind + "' (store, log, nolog, active, visible, position, field or count)";
+  return false;
+}
+
+bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
+  std::string word = p.Word();
+  c.label = word;
+  if (word == "joystick") {
+    c.op = ScriptOp::Joystick;
+    if (!p.Float("H", c.vector.x, error) || !p.Float("V", c.vector.y, error)) return false;
+  } else if (word == "release") {
+    c.op = ScriptOp::Release;
+  } else if (word == "teleport") {
+    c.op = ScriptOp::Teleport;
+    if (!p.Float("X", c.vector.x, error) || !p.Float("Y", c.vector.y, error) || !p.Float("Z", c.vector.z, error))
+      return false;
+  } else if (word == "click") {
+    c.op = ScriptOp::Click;
+    if (!p.Text("PATH", c.path, error)) return false;
+    c.label += " " + c.path;
+  } else if (word == "pause") {
+    c.op = ScriptOp::Pause;
+  } else if (word == "resume") {
+    c.op = ScriptOp::Resume;
+  } else if (word == "quit") {
+    c.op = ScriptOp::Quit;
+  } else if (word == "expect") {
+    return ParseExpect(p, c, error);
+  } else {
+    error = "unknown command '" + word +
+            "' (at, wait, joystick, release, teleport, click, pause, resume, quit or expect)";
+    return false;
+  }
+  return p.End(error);
+}
+
+// ------------------------------------------------------------- carrying out
+
+std::string Num(double d) {
+  ordered_json j = d;
+  RoundNumbers(j);
+  std::string s = j.dump();
+  if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
+  return s;
+}
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string VecText(Vec3 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")"; }
+
+GameObject* FindObject(World& w, const std::string& path, std::string& failure) {
+  GameObject* o = w.scene.FindByPath(path);
+  if (!o) failure = "no object at '" + path + "'";
+  return o;
+}
+
+GameObject* FindTagged(const std::vector<GameObject*>& list, std::string_view tag) {
+  for (GameObject* o : list) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->CompareTag(tag)) return o;
+    if (GameObject* found = FindTagged(o->children(), tag)) return found;
+  }
+  return nullptr;
+}
+
+// Numbers match within 1e-3; everything else exactly.
+bool Matches(const ordered_json& expected, const ordered_json& actual) {
+  if (expected.is_number() && actual.is_number())
+    return std::fabs(expected.get<double>() - actual.get<double>()) <= 1e-3;
+  if (expected.is_array() && actual.is_array()) {
+    if (expected.size() != actual.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (!Matches(expected[i], actual[i])) return false;
+    return true;
+  }
+  if (expected.is_object() && actual.is_object()) {
+    if (expected.size() != actual.size()) return false;
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+      auto other = actual.find(it.key());
+      if (other == actual.end() || !Matches(*it, *other)) return false;
+    }
+    return true;
+  }
+  return expected == actual;
+}
+
+// "Joystick" is the first of that type on the object, "Joystick[1]" the second.
+Component* FindComponent(GameObject& o, const std::string& spec, std::string& failure) {
+  std::string type = spec;
+  long long nth = 0;
+  if (std::size_t b = spec.find('['); b != std::string::npos && spec.back() == ']') {
+    type = spec.substr(0, b);
+    if (!ParseInt(spec.substr(b + 1, spec.size() - b - 2), nth) || nth < 0) nth = -1;
+  }
+  long long seen = 0;
+  for (const auto& c : o.components())
+    if (c->TypeName() == type && seen++ == nth) return c.get();
+  failure = "'" + o.Path() + "' has no " + spec + " component";
+  return nullptr;
+}
+
+// Follows "slots[2].count" into the dumped fields of a component.
+const ordered_json* FindField(const ordered_json& fields, const std::string& path, std::string& failure) {
+  const ordered_json* cur = &fields;
+  std::string walked;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == '.') {
+      ++i;
+      continue;
+    }
+    if (path[i] == '[') {
+      std::size_t close = path.find(']', i);
+      std::size_t index = std::stoul(path.substr(i + 1, close - i - 1));
+      if (!cur->is_array() || index >= cur->size()) {
+        failure = walked + (cur->is_array() ? " has " + Count(cur->size(), "entry", "entries") : " is not a list");
+        return nullptr;
+      }
+      cur = &(*cur)[index];
+      walked += path.substr(i, close - i + 1);
+      i = close + 1;
+      continue;
+    }
+    std::size_t end = path.find_first_of(".[", i);
+    std::string name = path.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    auto it = cur->is_object() ? cur->find(name) : cur->end();
+    if (!cur->is_object() || it == cur->end()) {
+      failure = walked.empty() ? "no field '" + name + "'" : walked + " has no field '" + name + "'";
+      if (cur->is_object()) {
+        failure += " (fields:";
+        for (auto k = cur->begin(); k != cur->end(); ++k) failure += " " + k.key();
+        failure += ")";
+      }
+      return nullptr;
+    }
+    cur = &*it;
+    walked += (walked.empty() ? "" : ".") + name;
+    i = end == std::string::npos ? path.size() : end;
+  }
+  return cur;
+}
+
+bool ExpectStore(const ScriptCommand& c, World& w, std::string& failure) {
+  for (const SettingsStore::Entry& e : w.store->Entries()) {
+    if (e.key != c.path) continue;
+    bool same;
+    std::string got;
+    if (e.kind == SettingsStore::Kind::Int) {
+      got = std::to_string(e.intValue);
+      same = c.value.is_number_integer() ? c.value.get<int>() == e.intValue
+                                         : std::fabs(c.value.get<double>() - e.intValue) <= 1e-3;
+    } else {
+      got = Num(e.floatValue);
+      same = std::fabs(c.value.get<double>() - static_cast<double>(e.floatValue)) <= 1e-3;
+    }
+    if (same) return true;
+    failure = "expected " + c.expected + ", got " + got;
+    return false;
+  }
+  failure = "expected " + c.expected + ", got nothing (the key is not stored)";
+  return false;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view text, const std::string& file, Script& out, std::string& error) {
+  out = Script{};
+  out.file = file;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors write
+  double cursor = 0;
+  int quitLine = 0;
+  long long quitFrame = 0;
+  int lineNo = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    auto fail = [&](const std::string& why) {
+      error = file + ":" + std::to_string(lineNo) + ": " + why;
+      return false;
+    };
+
+    std::vector<Token> tokens;
+    std::string why;
+    if (!Tokenize(line, tokens, why)) return fail(why);
+    if (tokens.empty()) continue;
+
+    LineParser p(tokens, line, 0);
+    const std::string& first = tokens[0].text;
+    if (first == "wait") {
+      p.Word();
+      double n = 0;
+      if (!p.Number("the seconds to wait", n, why) || !p.End(why)) return fail(why);
+      if (n < 0) return fail("cannot wait a negative time");
+      cursor += n;
+      if (cursor > kMaxRunSeconds) return fail("the script runs past " + Num(kMaxRunSeconds) + " s");
+      continue;
+    }
+    if (first == "at") {
+      p.Word();
+      double t = 0;
+      if (!p.Number("the time in seconds", t, why)) return fail(why);
+      if (t < 0) return fail("times cannot be negative");
+      if (t > kMaxRunSeconds) return fail("the script runs past " + Num(kMaxRunSeconds) + " s");
+      if (t + 1e-9 < cursor)
+        return fail("time " + Num(t) + " is before the script's time " + Num(cursor) + "; lines run in order");
+      if (p.Done()) return fail("missing the command to run at " + Num(t));
+      if (tokens[2].text == "at" || tokens[2].text == "wait")
+        return fail("'at' takes a command, not '" + tokens[2].text + "'");
+      cursor = t;
+    }
+
+    ScriptCommand c;
+    c.line = lineNo;
+    c.frame = FramesFor(cursor);
+    if (!ParseCommand(p, c, why)) return fail(why);
+    if (quitLine != 0 && c.frame > quitFrame)
+      return fail("nothing runs after the quit at line " + std::to_string(quitLine));
+    if (c.op == ScriptOp::Quit && quitLine == 0) {
+      quitLine = lineNo;
+      quitFrame = c.frame;
+    }
+    out.commands.push_back(std::move(c));
+  }
+  out.endFrame = FramesFor(cursor);
+  if (quitLine != 0) out.endFrame = quitFrame;
+  return true;
+}
+
+bool LoadScript(const std::string& path, Script& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  return ParseScript(s.str(), path, out, error);
+}
+
+bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
+  w.MakeCurrent();
+  switch (c.op) {
+    case ScriptOp::Joystick:
+    case ScriptOp::Release: {
+      Joystick* j = w.scene.FindObjectOfType<Joystick>();
+      if (!j) {
+        failure = "no active Joystick in the scene";
+        return false;
+      }
+      if (c.op == ScriptOp::Joystick) j->SetInput(c.vector.x, c.vector.y);
+      else j->Reset();
+      return true;
+    }
+    case ScriptOp::Teleport: {
+      GameObject* player = FindTagged(w.scene.roots(), "Player");
+      if (!player) {
+        failure = "no active object is tagged \"Player\"";
+        return false;
+      }
+      player->SetPosition(c.vector);
+      return true;
+    }
+    case ScriptOp::Click: {
+      GameObject* o = FindObject(w, c.path, failure);
+      if (!o) return false;
+      Button* b = o->GetComponent<Button>();
+      if (!b) {
+        failure = "'" + c.path + "' has no Button component";
+        return false;
+      }
+      if (b->Click()) return true;
+      failure = !o->activeInHierarchy() ? "the button's object is inactive"
+                : !b->interactable      ? "the button is not interactable"
+                                        : "the button cannot be pressed";
+      return false;
+    }
+    case ScriptOp::Pause: w.Pause(true); return true;
+    case ScriptOp::Resume: w.Pause(false); return true;
+    case ScriptOp::Quit: w.Quit(); return true;
+    case ScriptOp::ExpectStore: return ExpectStore(c, w, failure);
+    case ScriptOp::ExpectLog:
+      if (w.log.Contains(c.path)) return true;
+      failure = "no log line contains it (" + Count(w.log.lines().size(), "line", "lines") + ")";
+      return false;
+    case ScriptOp::ExpectNoLog:
+      for (std::size_t i = 0; i < w.log.lines().size(); ++i)
+        if (w.log.lines()[i].text.find(c.path) != std::string::npos) {
+          failure = "log line " + std::to_string(i + 1) + " has it: \"" + w.log.lines()[i].text + "\"";
+          return false;
+        }
+      return true;
+    case ScriptOp::ExpectActive:
+    case ScriptOp::ExpectVisible: {
+      GameObject* o = FindObject(w, c.path, failure);
+      if (!o) return false;
+      bool actual = c.op == ScriptOp::ExpectActive ? o->activeSelf() : o->activeInHierarchy();
+      if (actual == c.flag) return true;
+      failure = std::string("expected ") + (c.flag ? "true" : "false") + ", got " + (actual ? "true" : "false");
+      return false;
+    }
+    case ScriptOp::ExpectPosition: {
+      GameObject* o = FindObject(w, c.path, failure);
+      if (!o) return false;
+      Vec3 p = o->position();
+      if (Near(p, c.vector, c.tolerance)) return true;
+      failure = "expected " + VecText(c.vector) + ", got " + VecText(p);
+      return false;
+    }
+    case ScriptOp::ExpectField: {
+      GameObject* o = FindObject(w, c.path, failure);
+      if (!o) return false;
+      Component* comp = FindComponent(*o, c.component, failure);
+      if (!comp) return false;
+      ordered_json fields = DumpComponent(*comp);
+      RoundNumbers(fields);
+      const ordered_json* actual = FindField(fields, c.field, failure);
+      if (!actual) return false;
+      ordered_json expected = c.value;
+      if (Matches(expected, *actual)) return true;
+      failure = "expected " + expected.dump() + ", got " + actual->dump();
+      return false;
+    }
+    case ScriptOp::ExpectCount: {
+      GameObject* o = FindObject(w, c.path, failure);
+      if (!o) return false;
+      if (o->childCount() == c.count) return true;
+      failure = "expected " + std::to_string(c.count) + " children, got " + std::to_string(o->childCount());
+      return false;
+    }
+  }
+  failure = "unknown command";
+  return false;
+}
+
+}  // namespace bistro

@@ -1,0 +1,346 @@
+#include "runner/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/component_registry.h"
+#include "platform/joystick.h"
+#include "platform/scene_file.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "runner/embedded_scene.h"
+
+namespace bistro {
+namespace {
+
+// Walks with the joystick, counts clicks, rolls a die and keeps a few values,
+// the way game components do.
+class RunnerProbe : public Component {
+  BISTRO_COMPONENT(RunnerProbe)
+
+ public:
+  float speed = 2;
+  Ref<Joystick> stick;
+  int failAtFrame = -1;
+
+  void Describe(FieldVisitor& v) override {
+    Field(v, "speed", speed);
+    Field(v, "stick", stick);
+    Field(v, "failAtFrame", failAtFrame);
+  }
+  void Awake() override {
+    world().store->SetInt("runs", world().store->GetInt("runs") + 1);
+    if (Button* b = GetComponent<Button>())
+      click_ = b->Connect([] {
+        world().store->SetInt("clicks", world().store->GetInt("clicks") + 1);
+        world().log.Info("clicked");
+      });
+  }
+  void Start() override {
+    world().log.Info("probe started");
+    world().store->SetInt("roll", world().random.Range(0, 1'000'000));
+    world().haptics.Pulse(HapticPulse::Light);
+    world().analytics->MissionStarted(1, {{"MainLevel", "1"}});
+  }
+  void Update() override {
+    if (world().time.frameCount == failAtFrame) throw std::runtime_error("boom");
+    if (stick) gameObject().Translate(Vec3{stick->Horizontal(), 0, stick->Vertical()} * speed * world().time.deltaTime);
+  }
+  void OnApplicationPause(bool paused) override { world().log.Info(paused ? "paused" : "resumed"); }
+  void OnApplicationQuit() override {
+    world().store->SetFloat("probeX", gameObject().position().x);
+    world().store->Flush();
+  }
+
+ private:
+  ButtonConnection click_;
+};
+BISTRO_REGISTER_COMPONENT(RunnerProbe);
+
+constexpr const char* kScene = R"({"objects": [{"name": "World", "children": [
+  {"name": "Stick", "components": [{"component": "Joystick"}]},
+  {"name": "Cook", "tag": "Player",
+   "components": [{"component": "RunnerProbe", "stick": "World/Stick"}, {"component": "Button"}]}
+]}]})";
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+  std::ostringstream out, err;
+
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("bistro_runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string File(const std::string& name, const std::string& text) {
+    std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  RunOptions With(const std::string& script, const std::string& scene = kScene) {
+    RunOptions o;
+    o.scenePath = File("scene.json", scene);
+    if (!script.empty()) o.scriptPath = File("run.script", script);
+    o.dumpPath = (dir / "dump.json").string();
+    return o;
+  }
+  nlohmann::json Dump(const RunOptions& o) { return nlohmann::json::parse(Read(o.dumpPath)); }
+};
+
+TEST_F(RunnerTest, AScriptSteersTheRunAndItsExpectationsHold) {
+  RunOptions o = With(
+      "joystick 1 0\n"
+      "at 1 expect position World/Cook 2 0 0\n"
+      "release\n"
+      "at 2 click World/Cook\n"
+      "expect store clicks 1\n"
+      "expect log \"clicked\"\n"
+      "expect field World/Stick Joystick horizontal 0\n");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_EQ(err.str(), "");
+  nlohmann::json d = Dump(o);
+  EXPECT_EQ(d["frame"], 600);  // the default ten seconds
+  EXPECT_EQ(d["quit"], true);
+  EXPECT_EQ(d["store"]["probeX"], 2.0);  // stored at quit
+}
+
+TEST_F(RunnerTest, FailedExpectationsAreAllNamedByLineAndTheRunStillDumps) {
+  RunOptions o = With(
+      "at 1 expect store clicks 2\n"
+      "expect position World/Cook 0 0 1\n"
+      "expect store runs 1\n");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitFailed);
+  const std::string script = o.scriptPath;
+  EXPECT_EQ(err.str(), script + ":1: expect store clicks: expected 2, got nothing (the key is not stored)\n" +
+                           script + ":2: expect position World/Cook: expected (0, 0, 1), got (0, 0, 0)\n");
+  EXPECT_TRUE(std::filesystem::exists(o.dumpPath));
+}
+
+TEST_F(RunnerTest, QuitEndsTheRunAndWhatIsStoredAtQuitCanBeExpected) {
+  RunOptions o = With(
+      "joystick 1 0\n"
+      "at 1.5 quit\n"
+      "expect store probeX 3\n");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_EQ(Dump(o)["frame"], 90);
+}
+
+TEST_F(RunnerTest, PausedTimeDoesNotCountForTheGameButDoesForTheScript) {
+  RunOptions o = With("at 1 pause\nat 3 resume\n");
+  o.seconds = 4;
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  nlohmann::json d = Dump(o);
+  EXPECT_EQ(d["frame"], 120);
+  EXPECT_EQ(d["time"], 2.0);
+  EXPECT_EQ(d["log"][1]["text"], "paused");
+  EXPECT_EQ(d["log"][2]["text"], "resumed");
+}
+
+TEST_F(RunnerTest, TheRunLastsTheSecondsOrAsLongAsTheScriptNeeds) {
+  RunOptions o = With("at 3 expect count World 2\n");
+  o.seconds = 1;
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_EQ(Dump(o)["frame"], 180);
+
+  o = With("");
+  o.seconds = 0;
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_EQ(Dump(o)["frame"], 0);
+  EXPECT_EQ(Dump(o)["quit"], true);
+}
+
+TEST_F(RunnerTest, TheSameRunDumpsTheSameBytes) {
+  RunOptions o = With("joystick 0.3 0.7\nat 2 click World/Cook\nat 4 release\n");
+  o.seconds = 5;
+  o.seed = 7;
+  ASSERT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  const std::string first = Read(o.dumpPath);
+  ASSERT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_EQ(Read(o.dumpPath), first);
+
+  o.seed = 8;
+  ASSERT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_NE(Read(o.dumpPath), first);  // the seed reaches the game's random numbers
+}
+
+TEST_F(RunnerTest, ASaveFileCarriesTheStoreFromOneRunToTheNext) {
+  RunOptions o = With("expect store runs 1\n");
+  o.savePath = (dir / "save.db").string();
+  o.seconds = 0.5;
+  ASSERT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  o.scriptPath = File("second.script", "expect store runs 2\n");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+
+  RunOptions memory = With("expect store runs 1\n");
+  EXPECT_EQ(bistro::Run(memory, out, err), kExitOk) << err.str();
+}
+
+TEST_F(RunnerTest, ADamagedSaveIsSetAsideAndTheRunGoesOn) {
+  RunOptions o = With("expect store runs 1\n");
+  o.savePath = File("save.db", "this is not a database, just text that is long enough to look like one");
+  o.seconds = 0;
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  EXPECT_NE(err.str(), "");  // the player is told the save was moved aside
+}
+
+TEST_F(RunnerTest, BadInputExitsTwoBeforeAnythingRuns) {
+  RunOptions o = With("joystick 1\n");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_EQ(err.str(), o.scriptPath + ":1: missing V\n");
+
+  err.str("");
+  o = With("", R"({"objects": [{"name": "A", "components": [{"component": "RunnerProbe", "sped": 1}]}]})");
+  o.savePath = (dir / "untouched.db").string();
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_EQ(err.str(), o.scenePath + ": A: RunnerProbe.sped: unknown field 'sped' (did you mean 'speed'?)\n");
+  EXPECT_FALSE(std::filesystem::exists(o.savePath));  // a bad scene does not touch the save
+  EXPECT_FALSE(std::filesystem::exists(o.dumpPath));
+
+  err.str("");
+  o = With("");
+  o.scenePath = (dir / "missing.json").string();
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_EQ(err.str(), o.scenePath + ": cannot be read: No such file or directory\n");
+
+  err.str("");
+  o = With("");
+  o.savePath = (dir / "no" / "such" / "dir" / "save.db").string();
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_NE(err.str(), "");
+
+  err.str("");
+  o = With("");
+  o.dumpPath = (dir / "no" / "dump.json").string();
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_EQ(err.str().rfind("bistro: cannot write the dump to", 0), 0u);
+}
+
+TEST_F(RunnerTest, AFailureInsideTheGameEndsTheRunWithOne) {
+  RunOptions o = With("", R"({"objects": [{"name": "A", "components": [{"component": "RunnerProbe", "failAtFrame": 3}]}]})");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitFailed);
+  EXPECT_EQ(err.str(), "bistro: the game failed in frame 3: boom\n");
+  EXPECT_EQ(Dump(o)["frame"], 3);
+}
+
+TEST_F(RunnerTest, TheEmbeddedSceneIsGoodAndRunsWhenNoSceneIsNamed) {
+  SceneError error;
+  EXPECT_TRUE(CheckScene(EmbeddedSceneText(), kEmbeddedSceneName, error)) << error.ToString();
+  RunOptions o;
+  o.seconds = 1;
+  o.dumpPath = "-";
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  nlohmann::json d = nlohmann::json::parse(out.str());
+  EXPECT_EQ(d["frame"], 60);
+  EXPECT_FALSE(d["objects"].empty());
+}
+
+// ------------------------------------------------------------- command line
+
+struct CliResult {
+  int code;
+  std::string out, err;
+};
+
+CliResult Cli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = CommandLine(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(CommandLineTest, HelpIsThereForEveryCommand) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"help"}, {"-h"}, {"run", "--help"}, {"help", "run"}, {"check", "--help"},
+           {"help", "check"}, {"default-scene", "--help"}, {"help", "default-scene"},
+           {"run", "scene.json", "--seed", "3", "--help"}}) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    CliResult r = Cli(args);
+    EXPECT_EQ(r.code, kExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Usage:"), std::string::npos);
+    EXPECT_NE(r.out.find("Exit codes"), std::string::npos);
+  }
+  EXPECT_NE(Cli({"run", "--help"}).out.find("--seconds N"), std::string::npos);
+}
+
+TEST(CommandLineTest, MistakesExitTwoWithAHint) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"fly"}, "bistro: unknown command 'fly' (run, check, default-scene or help)\nTry 'bistro --help'.\n"},
+      {{"run", "--fast"}, "bistro run: unknown option '--fast'\nTry 'bistro run --help'.\n"},
+      {{"run", "--seconds"}, "bistro run: --seconds needs a value\nTry 'bistro run --help'.\n"},
+      {{"run", "--script", "--seed", "1"}, "bistro run: --script needs a value\nTry 'bistro run --help'.\n"},
+      {{"run", "--dump="}, "bistro run: --dump needs a value\nTry 'bistro run --help'.\n"},
+      {{"run", "--seconds", "-1"},
+       "bistro run: --seconds takes a number of seconds from 0 to 1000000, got '-1'\nTry 'bistro run --help'.\n"},
+      {{"run", "--seconds=ten"},
+       "bistro run: --seconds takes a number of seconds from 0 to 1000000, got 'ten'\nTry 'bistro run --help'.\n"},
+      {{"run", "--seconds", "inf"},
+       "bistro run: --seconds takes a number of seconds from 0 to 1000000, got 'inf'\nTry 'bistro run --help'.\n"},
+      {{"run", "--seed", "-1"}, "bistro run: --seed takes an unsigned integer, got '-1'\nTry 'bistro run --help'.\n"},
+      {{"run", "--seed", "1.5"}, "bistro run: --seed takes an unsigned integer, got '1.5'\nTry 'bistro run --help'.\n"},
+      {{"run", "--seed", "18446744073709551616"},
+       "bistro run: --seed takes an unsigned integer, got '18446744073709551616'\nTry 'bistro run --help'.\n"},
+      {{"run", "a.json", "b.json"},
+       "bistro run: only one scene can be run, got 'a.json' and 'b.json'\nTry 'bistro run --help'.\n"},
+      {{"check"}, "bistro check: which scene? Name a scene file\nTry 'bistro check --help'.\n"},
+      {{"check", "a.json", "b.json"},
+       "bistro check: one scene at a time, got 'a.json' and 'b.json'\nTry 'bistro check --help'.\n"},
+      {{"check", "--strict", "a.json"}, "bistro check: unknown option '--strict'\nTry 'bistro check --help'.\n"},
+      {{"default-scene", "x"},
+       "bistro default-scene: takes no arguments, got 'x'\nTry 'bistro default-scene --help'.\n"},
+      {{"help", "fly"}, "bistro help: no command 'fly' (run, check or default-scene)\nTry 'bistro help --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    CliResult r = Cli(c.args);
+    EXPECT_EQ(r.code, kExitBadInput);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  CliResult none = Cli({});
+  EXPECT_EQ(none.code, kExitBadInput);
+  EXPECT_NE(none.err.find("Usage:"), std::string::npos);
+}
+
+TEST_F(RunnerTest, CommandsReachTheRunnerAndTheChecker) {
+  const std::string scene = File("scene.json", kScene);
+  const std::string script = File("s.script", "at 0.5 expect store runs 1\n");
+  CliResult r = Cli({"run", scene, "--script=" + script, "--seconds", "1", "--seed", "18446744073709551615",
+                     "--dump", "-"});
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 60);
+
+  r = Cli({"check", scene});
+  EXPECT_EQ(r.code, kExitOk);
+  EXPECT_EQ(r.out, scene + ": ok\n");
+
+  const std::string bad = File("bad.json", R"({"objects": [{"name": "A", "components": [{"component": "Nope"}]}]})");
+  r = Cli({"check", bad});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_EQ(r.err, bad + ": A: components[0]: unknown component type 'Nope'\n");
+
+  r = Cli({"default-scene"});
+  EXPECT_EQ(r.code, kExitOk);
+  EXPECT_EQ(r.out.substr(0, EmbeddedSceneText().size()), EmbeddedSceneText());
+  EXPECT_EQ(r.out.back(), '\n');
+}
+
+}  // namespace
+}  // namespace bistro

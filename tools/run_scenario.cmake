@@ -1,0 +1,75 @@
+# Runs one scene script through the real command line:
+#   cmake -DBISTRO=<bistro executable> -DSCRIPT=<file.script> -P tools/run_scenario.cmake
+#
+# Comment lines at the top of the script say how to run it:
+#   # scene: scenes/kitchen.json     the scene to load (default: the embedded one)
+#   # expect-exit: 1                 the exit code that counts as a pass (default 0)
+#   # expect-output: some text       text that must appear in what bistro prints
+#                                    (any number of these lines)
+# Relative scene paths are taken from the working directory, which CTest sets
+# to the source tree.
+if(NOT BISTRO OR NOT SCRIPT)
+  message(FATAL_ERROR "usage: cmake -DBISTRO=<bistro> -DSCRIPT=<file.script> -P run_scenario.cmake")
+endif()
+if(NOT EXISTS "${SCRIPT}")
+  message(FATAL_ERROR "no script at '${SCRIPT}'")
+endif()
+
+set(scene "")
+set(expected_exit 0)
+set(expected_output "")
+
+# Only the leading block of comments and blank lines is read for settings.
+file(READ "${SCRIPT}" text)
+string(REPLACE ";" "\\;" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^#")
+    break()
+  endif()
+  if(line MATCHES "^#[ \t]*scene:[ \t]*(.+)$")
+    string(STRIP "${CMAKE_MATCH_1}" scene)
+  elseif(line MATCHES "^#[ \t]*expect-exit:[ \t]*([0-9]+)[ \t]*$")
+    set(expected_exit "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^#[ \t]*expect-exit:")
+    message(FATAL_ERROR "${SCRIPT}: '${line}': expect-exit takes an exit code such as 1")
+  elseif(line MATCHES "^#[ \t]*expect-output:[ \t]*(.+)$")
+    string(STRIP "${CMAKE_MATCH_1}" wanted)
+    list(APPEND expected_output "${wanted}")
+  endif()
+endforeach()
+
+set(command "${BISTRO}" run)
+if(NOT scene STREQUAL "")
+  list(APPEND command "${scene}")
+endif()
+list(APPEND command --script "${SCRIPT}")
+
+execute_process(
+  COMMAND ${command}
+  RESULT_VARIABLE code
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+
+string(REPLACE ";" " " shown "${command}")
+message("${shown}")
+if(NOT out STREQUAL "")
+  message("${out}")
+endif()
+if(NOT err STREQUAL "")
+  message("${err}")
+endif()
+
+if(NOT code STREQUAL "${expected_exit}")
+  message(FATAL_ERROR "exit code ${code}, expected ${expected_exit}")
+endif()
+foreach(wanted IN LISTS expected_output)
+  string(FIND "${out}${err}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the output does not contain '${wanted}'")
+  endif()
+endforeach()
