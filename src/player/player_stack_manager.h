@@ -1,0 +1,70 @@
+#pragma once
+// The player's carrying: a back stack (trays or food boxes, in the base's
+// `stacks`) and a front stack of plates held in front. Its collect period sets
+// the pace of every hand-over to the player; one "food" capacity governs both
+// food boxes on the back and dishes in front.
+#include <string_view>
+#include <vector>
+
+#include "stacks/stack_manager.h"
+#include "stacks/stack_maps.h"
+
+namespace bistro {
+
+class PlayerStackManager : public StackManager {
+  BISTRO_COMPONENT(PlayerStackManager)
+
+ public:
+  float playerStackCollectPeriod = 0;
+  int stackCapacity = 0;
+  int frontStackCapacity = 0;
+  PoolTypes collectedType = PoolTypes::None;  // kept when the back stack empties
+  PoolTypes frontCollectedType = PoolTypes::None;
+  ObjRef maxObject;
+  ObjRef frontMaxObject;
+  Vec3 maxObjectOffset{};
+  Vec3 frontMaxObjectOffset{};
+  std::vector<ObjRef> frontStacks;  // bottom first
+  ObjRef frontStackTransform;
+  StackSpaceDictionary PoolBasedSpaces;
+  StackCapacityDictionary PoolBasedCapacities;
+
+  static constexpr float kMaxMarkerDelay = 0.3f;
+
+  void Describe(FieldVisitor& v) override;
+
+  bool hasCapacity() const { return count() < stackCapacity; }
+  bool hasFrontCapacity() const { return frontCount() < frontStackCapacity; }
+  bool hasStack() const { return !stacks.empty(); }
+  bool hasFrontStack() const { return !frontStacks.empty(); }
+  int frontCount() const { return static_cast<int>(frontStacks.size()); }
+  GameObject* frontTop() const { return frontStacks.empty() ? nullptr : frontStacks.back().get(); }
+
+  void SetPoolType(PoolTypes poolType);
+  void SetPoolBasedSpaces();
+  void SetPoolCapacity();
+  void UpgradeCapacity(int trayValue, int foodValue);
+
+  GameObject* AddStack(std::string_view stackName, Vec3 sourcePos, float jumpPower, bool hasAnimation,
+                       bool isDirtyTray) override;
+  GameObject* AddFrontStack(std::string_view stackName, Vec3 sourcePos, bool hasAnimation);
+  void GiveNewFrontTypeToReadyFood(PoolTypes type, int meat, bool isFront);
+  GameObject* RemoveStack() override;
+  GameObject* RemoveFrontStack();
+  GameObject* FindLastRemoveStack(GameObject* match);
+  GameObject* FindLastFrontRemoveStack(GameObject* match);
+  void ReorderStacks();
+  void ReorderFrontStacks();
+
+  void ActivateMaxObject(bool activate);
+  void ActivateFrontMaxObject(bool activate);
+  void ActivateMaxObjectDelayed() { ActivateMaxObject(true); }
+  void ActivateFrontMaxObjectDelayed() { ActivateFrontMaxObject(true); }
+
+ private:
+  Routine FilledVariantAtEndOfFrame(ObjRef plate);
+  void SetCarry(bool carrying);
+  GameObject* FrontParent();
+};
+
+}  // namespace bistro

@@ -1,0 +1,74 @@
+#include "stacks/helper_stack.h"
+
+#include "frame/pool.h"
+#include "platform/animator.h"
+#include "platform/component_registry.h"
+#include "platform/world.h"
+
+namespace bistro {
+
+BISTRO_REGISTER_COMPONENT(HelperStack);
+
+void HelperStack::Describe(FieldVisitor& v) {
+  StackManager::Describe(v);
+  Field(v, "playerStackCollectPeriod", playerStackCollectPeriod);
+  Field(v, "stackCapacity", stackCapacity);
+  Field(v, "collectedType", collectedType);
+  Field(v, "PoolBasedSpaces", PoolBasedSpaces);
+  Field(v, "PoolBasedCapacities", PoolBasedCapacities);
+  Field(v, "carrierAnimator", carrierAnimator);
+}
+
+GameObject* HelperStack::AddStack(std::string_view stackName, Vec3 sourcePos, float jumpPower, bool, bool) {
+  return StackManager::AddStack(stackName, sourcePos, jumpPower, true, false);
+}
+
+GameObject* HelperStack::RemoveStack() {
+  GameObject* obj = StackManager::RemoveStack();
+  if (stacks.empty()) collectedType = PoolTypes::None;
+  return obj;
+}
+
+GameObject* HelperStack::FindLastRemoveStack(GameObject* match) {
+  if (!match || !RemoveAndSlide(stacks, *match)) return nullptr;
+  if (stacks.empty()) collectedType = PoolTypes::None;
+  return match;
+}
+
+void HelperStack::SetPoolType(PoolTypes poolType) {
+  collectedType = poolType;
+  SetPoolBasedSpaces();
+  SetPoolCapacity();
+}
+
+void HelperStack::SetPoolBasedSpaces() { ApplyPoolSpacing(PoolBasedSpaces, collectedType); }
+
+void HelperStack::SetPoolCapacity() { ApplyPoolCapacity(PoolBasedCapacities, collectedType, stackCapacity); }
+
+void HelperStack::UpgradeCapacity(int trayValue, int foodValue) {
+  PoolBasedCapacities.Set(PoolTypes::Tray, trayValue);
+  PoolBasedCapacities.Set(PoolTypes::FoodBox, foodValue);
+}
+
+GameObject* HelperStack::AddFrontStackPvP(std::string_view stackName, Vec3 sourcePos, bool hasAnimation) {
+  Pool* pool = Pool::Instance();
+  if (!pool) return nullptr;
+  GameObject* obj = pool->Get(stackName);
+  if (!obj) return nullptr;
+  Place(*obj, gameObject(), stacks, layout().SlotOffset(count()), sourcePos, hasAnimation);
+  HideInputVisual();
+  if (count() == 1) {
+    Animator* anim = carrierAnimator ? carrierAnimator.get() : GetComponentInParent<Animator>();
+    if (anim) anim->SetBool("is_carry", true);
+  }
+  return obj;
+}
+
+void HelperStack::GiveNewFrontTypeToReadyFoodPvP(PoolTypes type, int, bool) {
+  GameObject* plate = top();
+  if (!plate) return;
+  ShowKindChild(*plate, type);
+  if (auto* dish = plate->GetComponent<PlateElementStackManager>()) dish->plateType = type;
+}
+
+}  // namespace bistro

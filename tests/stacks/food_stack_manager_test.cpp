@@ -1,0 +1,206 @@
+#include "stacks/food_stack_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/collider.h"
+#include "platform/rigidbody.h"
+#include "stacks/stack_fixture.h"
+
+namespace bistro {
+namespace {
+
+using testing::At;
+using testing::StackFixture;
+
+// Stands in for a food helper or the versus opponent.
+class TestVisitor : public Component, public CrateVisitor {
+  BISTRO_COMPONENT(TestVisitor)
+ public:
+  Ref<HelperStack> stack;
+  PoolTypes wanted = PoolTypes::None;
+  HelperStack* CrateStack() override { return stack.get(); }
+  bool WantsFood(PoolTypes food) const override { return food == wanted; }
+};
+
+constexpr Vec3 kAway{50, 0, 0};
+
+struct CrateTest : StackFixture {
+  FoodStackManager* Crate(int maximumFood, float producePeriod, PoolTypes food = PoolTypes::Meat) {
+    GameObject* o = Object("Crate");
+    auto* zone = o->AddComponent<BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = {2, 2, 2};
+    zone->SetEnabled(false);
+    auto* crate = o->AddComponent<FoodStackManager>();
+    crate->type = food;
+    crate->maximumFood = maximumFood;
+    crate->producePeriod = producePeriod;
+    crate->col = zone;
+    crate->baseCount = 1;
+    crate->baseDivider = 1;
+    return crate;
+  }
+
+  // A body the zones notice: its own collider under a rigid body.
+  void MakeBody(GameObject& o) {
+    o.AddComponent<Rigidbody>()->isKinematic = true;
+    o.AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  }
+
+  PlayerStackManager* ThePlayer(int foodCapacity) {
+    PlayerStackManager* p = Player(kAway);
+    MakeBody(p->gameObject());
+    p->PoolBasedSpaces.Set(PoolTypes::FoodBox, {0, 0.3f, 0});
+    p->PoolBasedCapacities.Set(PoolTypes::FoodBox, foodCapacity);
+    p->SetPoolType(PoolTypes::FoodBox);
+    p->playerStackCollectPeriod = 0.09f;
+    return p;
+  }
+
+  HelperStack* Visitor(const char* tag, PoolTypes wanted, int capacity) {
+    GameObject* body = Object(tag, kAway);
+    body->SetTag(tag);
+    MakeBody(*body);
+    auto* stack = Object("Stack")->AddComponent<HelperStack>();
+    stack->playerStackCollectPeriod = 0.09f;
+    for (PoolTypes k : {PoolTypes::FoodBox, PoolTypes::Meat}) {
+      stack->PoolBasedSpaces.Set(k, {0, 0.3f, 0});
+      stack->PoolBasedCapacities.Set(k, capacity);
+    }
+    stack->SetPoolType(PoolTypes::FoodBox);
+    auto* v = body->AddComponent<TestVisitor>();
+    v->stack = stack;
+    v->wanted = wanted;
+    return stack;
+  }
+
+  static void Enter(StackManager& s) { s.gameObject().SetPosition({}); }
+  static void Leave(StackManager& s) { s.gameObject().SetPosition(kAway); }
+  static void EnterBody(HelperStack& s, const char* tag) { Find(s, tag)->SetPosition({}); }
+  static void LeaveBody(HelperStack& s, const char* tag) { Find(s, tag)->SetPosition(kAway); }
+  static GameObject* Find(HelperStack& s, const char* tag) { return s.gameObject().scene().FindByPath(tag); }
+};
+
+TEST_F(CrateTest, FullRefillLeavesOneMoreThanTheMaximum) {
+  FoodStackManager* crate = Crate(10, 1.0f);
+  Run(9.9f);
+  EXPECT_EQ(crate->count(), 10);
+  Run(1.1f);
+  EXPECT_EQ(crate->count(), 11) << "11 boxes after 11 production periods";
+  Run(5);
+  EXPECT_EQ(crate->count(), 11);
+  GameObject* box = crate->top();
+  EXPECT_EQ(box->GetComponent<FoodElementStackManager>()->foodType, PoolTypes::Meat);
+  EXPECT_TRUE(Shown(At(box, {1})));
+}
+
+TEST_F(CrateTest, EachLeaveStartsAnotherRunAndRunsOverlap) {
+  FoodStackManager* crate = Crate(5, 1.0f);
+  PlayerStackManager* p = ThePlayer(0);  // no room: only visits
+  Run(2.5f);
+  ASSERT_EQ(crate->count(), 3);
+  Enter(*p);
+  Run(0.1f);
+  Leave(*p);  // second run: 5 - 3 + 1 boxes, next to the first run's last 3
+  Run(10);
+  EXPECT_EQ(crate->count(), 9);
+}
+
+TEST_F(CrateTest, CrateAtItsMaximumDoesNotProduce) {
+  FoodStackManager* crate = Crate(3, 0.02f);
+  PlayerStackManager* p = ThePlayer(1);
+  Run(0.2f);
+  ASSERT_EQ(crate->count(), 4);
+  Enter(*p);
+  Run(0.1f);
+  Leave(*p);
+  ASSERT_EQ(p->count(), 1);
+  Run(1);
+  EXPECT_EQ(crate->count(), 3);
+}
+
+TEST_F(CrateTest, PlayerTakesOneBoxPerPeriodUntilFull) {
+  FoodStackManager* crate = Crate(10, 0.02f, PoolTypes::Tomato);
+  PlayerStackManager* p = ThePlayer(4);
+  Run(0.3f);
+  ASSERT_EQ(crate->count(), 11);
+  Enter(*p);
+  Run(2 * kStep);  // enters, then stays
+  EXPECT_EQ(p->count(), 1) << "the first visitor is served at once";
+  Run(0.2f);
+  EXPECT_EQ(p->count(), 3);  // steps 6 and 11
+  Run(0.4f);
+  EXPECT_EQ(p->count(), 4);
+  EXPECT_EQ(crate->count(), 7) << "a full player stops the hand-over";
+  EXPECT_EQ(w.haptics.Count(HapticPulse::Light), 4u);
+  EXPECT_EQ(PlayerController::Instance()->type, PoolTypes::Tomato);
+  GameObject* box = p->top();
+  EXPECT_EQ(box->GetComponent<FoodElementStackManager>()->foodType, PoolTypes::Tomato);
+  EXPECT_TRUE(Shown(At(box, {2})));
+  EXPECT_EQ(p->collectedType, PoolTypes::FoodBox);
+}
+
+TEST_F(CrateTest, PlayerAndNeedingHelperShareTheTimerAndThePile) {
+  FoodStackManager* crate = Crate(30, 0.02f);
+  PlayerStackManager* p = ThePlayer(20);
+  HelperStack* h = Visitor("FoodHelper", PoolTypes::Meat, 20);
+  Run(0.7f);
+  ASSERT_EQ(crate->count(), 31);
+  Enter(*p);
+  EnterBody(*h, "FoodHelper");
+  Run(1.0f);
+  // Two stays per step: one box every five stays instead of every five steps.
+  EXPECT_EQ(p->count() + h->count(), 20);
+  EXPECT_EQ(p->count(), 10);
+  EXPECT_EQ(crate->count(), 11);
+  EXPECT_EQ(h->top()->GetComponent<FoodElementStackManager>()->foodType, PoolTypes::Meat);
+  EXPECT_EQ(w.haptics.Count(HapticPulse::Light), 10u) << "helpers get no haptic";
+}
+
+TEST_F(CrateTest, HelperNotAfterTheFoodGetsNothingButRunsTheTimer) {
+  FoodStackManager* crate = Crate(10, 0.02f);
+  PlayerStackManager* p = ThePlayer(4);
+  HelperStack* h = Visitor("FoodHelper", PoolTypes::Tomato, 5);
+  Run(0.3f);
+  Enter(*p);
+  Run(2 * kStep);
+  Leave(*p);
+  w.Frame(kStep);
+  ASSERT_EQ(p->count(), 1);
+  EnterBody(*h, "FoodHelper");
+  Run(0.2f);
+  LeaveBody(*h, "FoodHelper");
+  EXPECT_EQ(h->count(), 0);
+  Enter(*p);
+  Run(2 * kStep);
+  EXPECT_EQ(p->count(), 2) << "served on its first step back";
+  (void)crate;
+}
+
+TEST_F(CrateTest, OpponentTakesTheVeryBoxTypedByItsFood) {
+  FoodStackManager* crate = Crate(3, 0.02f);
+  HelperStack* o = Visitor("PvPPlayer", PoolTypes::Meat, 2);
+  Run(0.2f);
+  GameObject* top = crate->top();
+  EnterBody(*o, "PvPPlayer");
+  Run(2 * kStep);
+  ASSERT_EQ(o->count(), 1);
+  EXPECT_EQ(o->top(), top) << "moved, not replaced through the pool";
+  EXPECT_EQ(o->collectedType, PoolTypes::Meat);
+  Run(1);
+  EXPECT_EQ(o->count(), 2) << "up to its capacity for meat";
+  EXPECT_EQ(crate->count(), 2);
+}
+
+TEST_F(CrateTest, OpponentAfterAnotherFoodGetsNothing) {
+  FoodStackManager* crate = Crate(3, 0.02f);
+  HelperStack* o = Visitor("PvPPlayer", PoolTypes::Pizza, 2);
+  Run(0.2f);
+  EnterBody(*o, "PvPPlayer");
+  Run(1);
+  EXPECT_EQ(o->count(), 0);
+  EXPECT_EQ(crate->count(), 4);
+}
+
+}  // namespace
+}  // namespace bistro

@@ -1,0 +1,109 @@
+#pragma once
+// A world with a small pool of food boxes, plates and trays, for the stack
+// tests. Models follow the game's layout, for a few foods only: a box's
+// child k and a plate's child k show food k; the burger and the taco keep a
+// plain and a filled variant.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "frame/pool.h"
+#include "platform/animator.h"
+#include "platform/world.h"
+#include "player/player_controller.h"
+#include "player/player_stack_manager.h"
+
+namespace bistro::testing {
+
+class StackFixture : public ::testing::Test {
+ protected:
+  World w;
+  Pool* pool = nullptr;
+
+  void SetUp() override {
+    w.scene.BeginLoading();
+    GameObject* p = w.scene.CreateObject("Pool");
+    p->SetPosition({0, -50, 0});
+    FoodBoxTemplate(p);
+    PlateTemplate(p, "PlateReady");
+    w.scene.CreateObject("Tray", p);
+    pool = p->AddComponent<Pool>();
+    w.Boot();
+  }
+
+  static constexpr float kStep = 0.02f;  // one physics step per frame
+
+  void Run(float seconds) {
+    long n = std::lround(seconds / kStep);
+    for (long i = 0; i < n; ++i) w.Frame(kStep);
+  }
+
+  GameObject* Object(std::string name, Vec3 at = {}) {
+    GameObject* o = w.scene.CreateObject(std::move(name));
+    o->SetPosition(at);
+    return o;
+  }
+
+  template <class T>
+  T* Stack(std::string name, Vec3 at = {}) {
+    return Object(std::move(name), at)->AddComponent<T>();
+  }
+
+  // A player with its carry stack; registered by its first frame.
+  PlayerStackManager* Player(Vec3 at = {}) {
+    GameObject* body = Object("Player", at);
+    body->SetTag("Player");
+    auto* stack = body->AddComponent<PlayerStackManager>();
+    auto* anim = w.scene.CreateObject("Model", body)->AddComponent<Animator>();
+    auto* pc = body->AddComponent<PlayerController>();
+    pc->moveSpeeds = {5};
+    pc->stackManager = stack;
+    pc->_playerAnimator = anim;
+    stack->frontStackTransform = w.scene.CreateObject("Front", body);
+    w.Frame(kStep);
+    return stack;
+  }
+
+  static bool Shown(GameObject* o) { return o && o->activeSelf(); }
+
+ private:
+  void FoodBoxTemplate(GameObject* parent) {
+    GameObject* t = w.scene.CreateObject("FoodBox", parent);
+    t->SetTag("FoodBox");
+    t->AddComponent<FoodElementStackManager>();
+    // Foods 0 to 3 are enough here and keep the pre-filled pool small.
+    for (int i = 0; i < 4; ++i) {
+      GameObject* c = w.scene.CreateObject("food" + std::to_string(i), t);
+      w.scene.CreateObject("a", c);
+      w.scene.CreateObject("b", c)->SetActive(false);
+      c->SetActive(false);
+    }
+  }
+
+  void PlateTemplate(GameObject* parent, const char* name) {
+    GameObject* t = w.scene.CreateObject(name, parent);
+    t->SetTag("PlateReady");
+    t->AddComponent<PlateElementStackManager>();
+    for (int i = 0; i < 8; ++i) {
+      GameObject* dish = w.scene.CreateObject("dish" + std::to_string(i), t);
+      GameObject* holder = i == 4 ? w.scene.CreateObject("bun", dish) : dish;
+      if (i == 4 || i == 6) {
+        w.scene.CreateObject("plain", holder);
+        w.scene.CreateObject("filled", holder)->SetActive(false);
+      }
+      dish->SetActive(false);
+    }
+  }
+};
+
+// Child `i` of `o`, then its child `j`, and so on.
+inline GameObject* At(GameObject* o, std::initializer_list<int> path) {
+  for (int i : path) {
+    if (!o || i >= o->childCount()) return nullptr;
+    o = o->child(i);
+  }
+  return o;
+}
+
+}  // namespace bistro::testing

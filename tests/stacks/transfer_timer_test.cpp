@@ -1,0 +1,59 @@
+#include "stacks/transfer_timer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/world.h"
+
+namespace bistro {
+namespace {
+
+// A carrier without room for a while, then with room: when is it served?
+TEST(TransferTimer, ResetFormsDifferOnceTheCarrierHasRoom) {
+  struct Case {
+    TransferReset reset;
+    int firstServedStep;
+  };
+  // Period 0.09 s, steps of 0.02 s: the timer first exceeds it on step 5.
+  // Room comes at step 8.
+  const Case cases[] = {{TransferReset::EveryPeriod, 10}, {TransferReset::OnTransfer, 8}};
+  for (const auto& c : cases) {
+    World w;
+    w.time.deltaTime = 0.02f;
+    TransferTimer t;
+    t.Restart();
+    int served = -1;
+    for (int step = 1; step <= 20 && served < 0; ++step) {
+      bool room = step >= 8;
+      if (t.Stay(c.reset, 0.09f, true, [&] { return room; })) served = step;
+    }
+    EXPECT_EQ(served, c.firstServedStep) << static_cast<int>(c.reset);
+  }
+}
+
+TEST(TransferTimer, FirstVisitorIsServedAtOnceAndUninterestedOnesOnlyAdvance) {
+  World w;
+  w.time.deltaTime = 0.02f;
+  TransferTimer t;
+  EXPECT_TRUE(t.Stay(TransferReset::EveryPeriod, 0.5f, true, [] { return true; }));
+  EXPECT_FLOAT_EQ(t.timeSinceLastStack, 0);
+  bool called = false;
+  for (int i = 0; i < 30; ++i) t.Stay(TransferReset::EveryPeriod, 0.1f, false, [&] { return called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_NEAR(t.timeSinceLastStack, 0.6f, 1e-4f);
+}
+
+TEST(TransferTimer, RecognisesOnlyTheStationsTags) {
+  static constexpr TransferRule kRules[] = {{"Player", TransferPace::Carrier, TransferReset::EveryPeriod},
+                                            {"TrayHelper", TransferPace::Station, TransferReset::OnTransfer}};
+  World w;
+  GameObject* body = w.scene.CreateObject("Body");
+  body->SetTag("TrayHelper");
+  const TransferRule* r = TransferTimer::Recognise(kRules, *body);
+  ASSERT_NE(r, nullptr);
+  EXPECT_FLOAT_EQ(r->PeriodOf(0.3f, 0.1f), 0.1f);
+  body->SetTag("Customer");
+  EXPECT_EQ(TransferTimer::Recognise(kRules, *body), nullptr);
+}
+
+}  // namespace
+}  // namespace bistro
