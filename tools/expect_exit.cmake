@@ -1,0 +1,17 @@
+# Runs a command and checks its exit code and what it prints:
+#   cmake "-DRUN=<exe>;<arg>;..." -DEXIT=<code> [-DOUTPUT=<text>] -P tools/expect_exit.cmake
+if(NOT RUN OR NOT DEFINED EXIT)
+  message(FATAL_ERROR "usage: cmake -DRUN=<command list> -DEXIT=<code> [-DOUTPUT=<text>] -P expect_exit.cmake")
+endif()
+execute_process(COMMAND ${RUN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE ";" " " shown "${RUN}")
+message("${shown}\n${out}${err}")
+if(NOT code STREQUAL "${EXIT}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXIT}")
+endif()
+if(DEFINED OUTPUT AND NOT OUTPUT STREQUAL "")
+  string(FIND "${out}${err}" "${OUTPUT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the output does not contain '${OUTPUT}'")
+  endif()
+endif()
