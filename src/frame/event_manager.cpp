@@ -13,7 +13,7 @@ void EventManager::Describe(FieldVisitor& v) {
 }
 
 void EventManager::Awake() {
-  SceneDependentSingleton::Awake();
+  SceneDependentSingleton<EventManager>::Awake();
   if (GameObject* content = contentTransform.get()) contentRect = content->GetComponent<RectTransform>();
 }
 

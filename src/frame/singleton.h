@@ -6,8 +6,8 @@
 
 namespace bistro {
 
-template <class T>
-class SceneDependentSingleton : public Component {
+template <class T, bool SurvivesSceneChange>
+class SceneSingleton : public Component {
  public:
   static inline Ref<T> instance;
 
@@ -22,33 +22,18 @@ class SceneDependentSingleton : public Component {
   void Awake() override {
     if (!instance) {
       instance = static_cast<T*>(this);
+      if constexpr (SurvivesSceneChange) gameObject().MarkPersistent();
     } else if (instance.get() != this) {
       gameObject().scene().Destroy(&gameObject());
     }
   }
 };
 
-// The same, and the registered object survives a change of scene.
 template <class T>
-class SceneIndependentSingleton : public Component {
- public:
-  static inline Ref<T> instance;
+using SceneDependentSingleton = SceneSingleton<T, false>;
 
-  static T* Instance() {
-    if (!instance) {
-      if (Scene* s = Scene::Current()) instance = s->FindObjectOfType<T>();
-    }
-    return instance.get();
-  }
-
-  void Awake() override {
-    if (!instance) {
-      instance = static_cast<T*>(this);
-      gameObject().MarkPersistent();
-    } else if (instance.get() != this) {
-      gameObject().scene().Destroy(&gameObject());
-    }
-  }
-};
+// The registered object survives a change of scene.
+template <class T>
+using SceneIndependentSingleton = SceneSingleton<T, true>;
 
 }  // namespace bistro
