@@ -313,6 +313,11 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
     c.op = ScriptOp::Click;
     if (!p.Text("PATH", c.path, error)) return false;
     c.label += " " + c.path;
+  } else if (word == "activate") {
+    c.op = ScriptOp::Activate;
+    if (!p.Text("PATH", c.path, error)) return false;
+    c.label += " " + c.path;
+    if (!p.Bool("the state to set", c.flag, error)) return false;
   } else if (word == "pause") {
     c.op = ScriptOp::Pause;
   } else if (word == "resume") {
@@ -323,7 +328,7 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
     return ParseExpect(p, c, error);
   } else {
     error = "unknown command '" + word +
-            "' (at, wait, joystick, release, teleport, click, pause, resume, quit or expect)";
+            "' (at, wait, joystick, release, teleport, click, activate, pause, resume, quit or expect)";
     return false;
   }
   return p.End(error);
@@ -573,6 +578,12 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
                 : !b->interactable      ? "the button is not interactable"
                                         : "the button cannot be pressed";
       return false;
+    }
+    case ScriptOp::Activate: {
+      GameObject* o = FindObject(w, c.path, failure);
+      if (!o) return false;
+      o->SetActive(c.flag);
+      return true;
     }
     case ScriptOp::Pause: w.Pause(true); return true;
     case ScriptOp::Resume: w.Pause(false); return true;

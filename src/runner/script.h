@@ -26,6 +26,7 @@ enum class ScriptOp {
   Release,
   Teleport,
   Click,
+  Activate,
   Pause,
   Resume,
   Quit,
@@ -51,7 +52,7 @@ struct ScriptCommand {
   nlohmann::json value;    // expect store, expect field
   Vec3 vector{};           // joystick (x, y), teleport and expect position
   float tolerance = 0;     // expect position
-  bool flag = false;       // expect active and expect visible
+  bool flag = false;       // activate, expect active and expect visible
   int count = 0;           // expect count
 };
 

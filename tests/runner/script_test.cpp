@@ -105,14 +105,15 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
     const char* error;
   };
   const Case cases[] = {
-      {"jump 1", "t.script:1: unknown command 'jump' (at, wait, joystick, release, teleport, click, pause, resume, "
-                 "quit or expect)"},
+      {"jump 1", "t.script:1: unknown command 'jump' (at, wait, joystick, release, teleport, click, activate, pause, "
+                 "resume, quit or expect)"},
       {"\n\njoystick 1", "t.script:3: missing V"},
       {"joystick 1 x", "t.script:1: expected a number for V, got 'x'"},
       {"joystick 1 nan", "t.script:1: expected a number for V, got 'nan'"},
       {"release now", "t.script:1: unexpected 'now' at the end of the line"},
       {"teleport 1 2", "t.script:1: missing Z"},
       {"click", "t.script:1: missing PATH"},
+      {"activate A/B maybe", "t.script:1: expected true or false for the state to set, got 'maybe'"},
       {"click \"A/B", "t.script:1: a double quote is not closed"},
       {"wait", "t.script:1: missing the seconds to wait"},
       {"wait -1", "t.script:1: cannot wait a negative time"},
@@ -237,6 +238,11 @@ TEST_F(ScriptApplyTest, InputCommandsReachTheJoystickPlayerAndButtons) {
   EXPECT_EQ(Apply("click World/Nope"), "no object at 'World/Nope'");
   world.scene.FindByPath("World/Buy")->SetActive(false);
   EXPECT_EQ(Apply("click World/Buy"), "the button's object is inactive");
+  EXPECT_EQ(Apply("activate World/Buy true"), "");
+  EXPECT_EQ(Apply("click World/Buy"), "");
+  EXPECT_EQ(Apply("activate World/Buy false"), "");
+  EXPECT_FALSE(world.scene.FindByPath("World/Buy")->activeSelf());
+  EXPECT_EQ(Apply("activate World/Nope true"), "no object at 'World/Nope'");
 
   world.scene.FindByPath("World/Stick")->SetActive(false);
   EXPECT_EQ(Apply("joystick 1 0"), "no active Joystick in the scene");
