@@ -1,0 +1,39 @@
+#include "kitchen/meat_cook.h"
+
+#include "kitchen/cook_motion.h"
+#include "kitchen/grill_steps.h"
+#include "platform/component_registry.h"
+#include "platform/world.h"
+
+namespace bistro {
+
+BISTRO_REGISTER_COMPONENT(MeatCook);
+
+void MeatCook::Describe(FieldVisitor& v) {
+  Cook::Describe(v);
+  Field(v, "smoke", smoke);
+}
+
+Routine MeatCook::CookItem(CookWorker w) {
+  GameObject* box = TakeBox();
+  if (!box) {
+    co_await NoItem();
+    co_return;
+  }
+  JumpLocal(*box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime);
+  co_await Seconds(grill::kSettle);
+  if (ParticleEffect* s = smoke.get()) s->Play();
+  Working(w);
+  co_await Seconds(grill::kBeforeFlip);
+  grill::Flip(*this, currentObject, PoolTypes::Meat, grill::kMeatFlipHeight);
+  co_await Seconds(cutTime);
+  grill::ShowCooked(currentObject.get(), PoolTypes::Meat, false);
+  if (ParticleEffect* s = smoke.get()) s->Stop();
+  NotWorking(w);
+  canCut = true;
+  if (GameObject* b = currentObject.get()) Deliver(b->position());
+  if (!w.isOpponent()) TutorialStep();
+  FinishItem();
+}
+
+}  // namespace bistro

@@ -1,0 +1,99 @@
+#include "kitchen/taco_cook.h"
+
+#include "frame/pool.h"
+#include "kitchen/cook_motion.h"
+#include "kitchen/cook_station_drop_sm.h"
+#include "kitchen/grill_steps.h"
+#include "platform/component_registry.h"
+#include "platform/world.h"
+
+namespace bistro {
+
+BISTRO_REGISTER_COMPONENT(TacoCook);
+
+namespace {
+
+constexpr int kTaco = static_cast<int>(PoolTypes::Taco);
+
+PlateElementStackManager* Parts(GameObject* plate) {
+  return plate ? plate->GetComponent<PlateElementStackManager>() : nullptr;
+}
+
+}  // namespace
+
+void TacoCook::Describe(FieldVisitor& v) {
+  Cook::Describe(v);
+  Field(v, "smoke", smoke);
+}
+
+bool TacoCook::stillHere(const ObjRef& plate) const {
+  GameObject* p = plate.get();
+  CookStationDropSM* out = cookStationDrop.get();
+  return p && out && out->Holds(*p);
+}
+
+Routine TacoCook::CookItem(CookWorker w) {
+  GameObject* box = TakeBox();
+  if (!box) {
+    co_await NoItem();
+    co_return;
+  }
+  if (w.isOpponent()) {
+    JumpLocal(*box, kOpponentFirstHop, kOpponentFirstHopPower, kBoxJumpTime);
+  } else {
+    JumpLocal(*box, kFirstHop, kFirstHopPower, kBoxJumpTime);
+    world().tweens.LocalRotate(*box, Vec3{0, 90, 0}, kBoxJumpTime);
+  }
+  co_await Seconds(grill::kSettle);
+  if (ParticleEffect* s = smoke.get()) s->Play();
+  Working(w);
+  co_await Seconds(grill::kBeforeFlip);
+  grill::Flip(*this, currentObject, PoolTypes::Taco, grill::kBunFlipHeight);
+  co_await Seconds(cutTime);
+
+  box = currentObject.get();
+  GameObject* plate = box ? Deliver(box->position()) : nullptr;
+  if (ParticleEffect* s = smoke.get()) s->Stop();
+  NotWorking(w);
+  PlateElementStackManager* parts = Parts(plate);
+  GameObject* mince = parts ? parts->mince.get() : nullptr;
+  if (box && mince) {
+    ShowSecondState(ChildAt(plate, kTaco), false);
+    SetBlendShape(parts->lavashRenderer.get(), 0);
+    SetShown(mince, false);
+    Tweens& tw = world().tweens;
+    tw.KillTweensOf(*box);
+    Filling f{this, box, plate};
+    tw.Jump(*box, mince->position(), kFillPower, 1, kFillTime).OnComplete([f] { FillingIn(f); });
+    // From here the filling owns the box; the abandon step no longer sees it.
+    LetGoOfCurrentObject();
+  } else {
+    FinishItem();  // no plate to fill
+  }
+  canCut = true;
+  TutorialStep();
+}
+
+void TacoCook::FillingIn(Filling f) {
+  TacoCook* cook = f.cook.get();
+  bool here = cook && cook->stillHere(f.plate);
+  PlateElementStackManager* parts = here ? Parts(f.plate.get()) : nullptr;
+  if (parts) SetShown(parts->mince.get(), true);
+  if (GameObject* box = f.box.get()) {
+    grill::ShowCooked(box, PoolTypes::Taco, false);
+    if (cook) cook->ReturnBox(*box);
+    else if (Pool* pool = Pool::Instance()) pool->SendBack(box);
+  }
+  GameObject* lavash = parts ? parts->lavashRenderer.get() : nullptr;
+  if (!lavash) return;
+  BlendShapeTo(*lavash, 100, kFoldTime, f.plate).OnComplete([f] {
+    TacoCook* c = f.cook.get();
+    if (!c || !c->stillHere(f.plate)) return;
+    PlateElementStackManager* p = Parts(f.plate.get());
+    GameObject* l = p ? p->lavashRenderer.get() : nullptr;
+    if (BlendShape(l) >= 100) SetBlendShape(l, 100);
+    ShowSecondState(ChildAt(f.plate.get(), kTaco), true);
+  });
+}
+
+}  // namespace bistro

@@ -1,0 +1,33 @@
+#pragma once
+// The tutorial steps a cook station ends. The station decides when (the
+// stored "CurrentTutorial*" names the step running); the tutorial system owns
+// the step chain itself (next ids, unlocks, the hint on screen) and answers
+// through this interface on its component. A scene without it simply keeps
+// its stored step.
+#include <string_view>
+
+namespace bistro {
+
+class TutorialSteps {
+ public:
+  static constexpr std::string_view kStoredStepKey = "CurrentTutorial*";
+
+  virtual void EndTutorial(bool startNext) = 0;
+  virtual void StartTutorial(int id, bool saveToPref) = 0;
+
+  // The first active component in the scene implementing it; none if none.
+  static TutorialSteps* Find();
+  // Stored "CurrentTutorial*" (0 when not stored).
+  static int StoredStep();
+  // Ends the running step if it is `step`.
+  static void EndIfStep(int step, bool startNext);
+
+ protected:
+  ~TutorialSteps() = default;
+};
+
+// The VIP guest's visit count (VIPManager.vipCallCount): the stored
+// "vipCallCount", which is where the VIP manager loads it from.
+int VipCallCount();
+
+}  // namespace bistro
