@@ -1,10 +1,9 @@
 #include "platform/scene.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/component_registry.h"
-#include "platform/fields_json.h"
+#include "platform/field_copy.h"
 #include "platform/scheduler.h"
 
 namespace bistro {
@@ -48,6 +47,25 @@ void Component::SetEnabled(bool on) {
 }
 
 // --------------------------------------------------------------- GameObject
+
+namespace {
+// An object's world position, rotation and scale, gathered in one walk up
+// the hierarchy; asking for each on its own walks the parents' chain again
+// for every level. The arithmetic is the same either way.
+struct Placement {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  Vec3 ToWorld(Vec3 local) const { return position + rotation * Scale(scale, local); }
+  Vec3 ToLocal(Vec3 world) const { return DivideSafe(rotation.Inverse() * (world - position), scale); }
+};
+
+Placement WorldPlacement(const GameObject& o) {
+  if (!o.parent()) return {o.localPosition(), o.localRotation(), o.localScale()};
+  const Placement p = WorldPlacement(*o.parent());
+  return {p.ToWorld(o.localPosition()), p.rotation * o.localRotation(), Scale(p.scale, o.localScale())};
+}
+}  // namespace
 
 GameObject::~GameObject() = default;
 
@@ -121,9 +139,7 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
-  Vec3 wp = position();
-  Quat wr = rotation();
-  Vec3 ws = lossyScale();
+  const Placement was = WorldPlacement(*this);
   if (parent_) {
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
@@ -134,9 +150,16 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   else scene_->roots_.push_back(this);
   if (worldPositionStays) {
-    SetPosition(wp);
-    SetRotation(wr);
-    localScale_ = parent_ ? DivideSafe(ws, parent_->lossyScale()) : ws;
+    if (parent_) {
+      const Placement p = WorldPlacement(*parent_);
+      localPosition_ = p.ToLocal(was.position);
+      localRotation_ = (p.rotation.Inverse() * was.rotation).Normalized();
+      localScale_ = DivideSafe(was.scale, p.scale);
+    } else {
+      localPosition_ = was.position;
+      localRotation_ = was.rotation;
+      localScale_ = was.scale;
+    }
   }
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -170,11 +193,11 @@ std::string GameObject::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::position() const { return parent_ ? WorldPlacement(*parent_).ToWorld(localPosition_) : localPosition_; }
 Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 Vec3 GameObject::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
-void GameObject::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void GameObject::SetPosition(Vec3 p) { localPosition_ = parent_ ? WorldPlacement(*parent_).ToLocal(p) : p; }
 void GameObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
 }
@@ -185,10 +208,8 @@ void GameObject::LookAt(Vec3 worldPoint, Vec3 up) {
   SetRotation(Quat::LookRotation(dir, up));
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const { return position() + rotation() * Scale(lossyScale(), local); }
-Vec3 GameObject::InverseTransformPoint(Vec3 w) const {
-  return DivideSafe(rotation().Inverse() * (w - position()), lossyScale());
-}
+Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldPlacement(*this).ToWorld(local); }
+Vec3 GameObject::InverseTransformPoint(Vec3 w) const { return WorldPlacement(*this).ToLocal(w); }
 
 // -------------------------------------------------------------------- Scene
 
@@ -335,11 +356,14 @@ void Scene::RunPendingStarts() {
   while (!pendingStart_.empty()) {
     std::vector<Handle> batch;
     batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), [this](Handle a, Handle b) {
+    auto earlier = [this](Handle a, Handle b) {
       Component* ca = ResolveComponent(a);
       Component* cb = ResolveComponent(b);
       return (ca ? ca->StartOrder() : 0) < (cb ? cb->StartOrder() : 0);
-    });
+    };
+    // A stable sort takes a heap buffer; in play the batch is nearly always
+    // in order already (pooled objects coming out for the first time).
+    if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
     for (Handle h : batch) {
       Component* c = ResolveComponent(h);
       if (!c || c->started_ || !c->live_) continue;
@@ -427,34 +451,53 @@ void Scene::FreeSlots(GameObject* obj) {
   objects_[slot].obj.reset();
 }
 
-// Copies keep handles in raw form while fields are copied, then are
-// re-pointed at the copies.
 namespace {
-class RawCodec final : public RefCodec {
+// Original serial -> copy, for pointing the references inside a copied
+// hierarchy at the copies. Sorted once the copy is built.
+class CopyMap final : public HandleRemap {
  public:
-  nlohmann::json EncodeObject(const ObjRef& r) override { return {r.handle.slot, r.handle.serial}; }
-  nlohmann::json EncodeComponent(const AnyRef& r) override { return {r.handle.slot, r.handle.serial}; }
-  bool DecodeObject(const nlohmann::json& j, ObjRef& out, std::string&) override {
-    out.handle = Decode(j);
-    return true;
+  using Entries = std::vector<std::pair<uint32_t, Handle>>;
+  Entries objects, components;
+
+  void Clear() {
+    objects.clear();
+    components.clear();
   }
-  bool DecodeComponent(const nlohmann::json& j, AnyRef& out, const ComponentTypeInfo&, std::string&) override {
-    out.handle = Decode(j);
-    return true;
+  void Sort() {
+    std::sort(objects.begin(), objects.end(), BySerial);
+    std::sort(components.begin(), components.end(), BySerial);
   }
+  Handle Object(Handle h) const override { return Find(objects, h); }
+  Handle Component(Handle h) const override { return Find(components, h); }
 
  private:
-  static Handle Decode(const nlohmann::json& j) {
-    if (!j.is_array() || j.size() != 2) return {};
-    return {j[0].get<uint32_t>(), j[1].get<uint32_t>()};
+  static bool BySerial(const std::pair<uint32_t, Handle>& a, const std::pair<uint32_t, Handle>& b) {
+    return a.first < b.first;
+  }
+  // Serials are unique in the process, so the serial alone names the original.
+  static Handle Find(const Entries& m, Handle h) {
+    if (!h) return h;
+    auto it = std::lower_bound(m.begin(), m.end(), std::pair<uint32_t, Handle>{h.serial, {}}, BySerial);
+    return it != m.end() && it->first == h.serial ? it->second : h;
   }
 };
+
+// The pool copies the same few templates hundreds of times at start-up; these
+// buffers are kept from one copy to the next so that they stop allocating.
+// A copy borrows them while it builds, so one started from inside another
+// would simply get fresh ones.
+struct CopyScratch {
+  CopyMap map;
+  std::vector<std::pair<Component*, Component*>> copies;
+  FieldCopier fields;
+};
+CopyScratch g_copyScratch;
 }  // namespace
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
-  std::map<uint32_t, Handle> objectMap;     // original serial -> copy
-  std::map<uint32_t, Handle> componentMap;  // original serial -> copy
-  std::vector<std::pair<const Component*, Component*>> copies;
+  CopyScratch scratch = std::move(g_copyScratch);
+  scratch.map.Clear();
+  scratch.copies.clear();
 
   // Build the copy inactive so nothing runs before its fields are in place.
   auto build = [&](auto& self, const GameObject& src, GameObject* dstParent) -> GameObject* {
@@ -465,35 +508,28 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
     o->localPosition_ = src.localPosition_;
     o->localRotation_ = src.localRotation_;
     o->localScale_ = src.localScale_;
-    objectMap[src.handle_.serial] = o->handle_;
+    scratch.map.objects.emplace_back(src.handle_.serial, o->handle_);
     bool wasLoading = loading_;
     loading_ = true;  // attach without creation steps
+    o->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
       std::unique_ptr<Component> copy = ComponentRegistry::Get().Create(c->TypeName());
       if (!copy) continue;
       copy->enabled_ = c->enabled_;
       Component* raw = o->Attach(std::move(copy));
-      componentMap[c->handle_.serial] = raw->handle_;
-      copies.emplace_back(c.get(), raw);
+      scratch.map.components.emplace_back(c->handle_.serial, raw->handle_);
+      scratch.copies.emplace_back(c.get(), raw);
     }
     loading_ = wasLoading;
+    o->children_.reserve(src.children_.size());
     for (auto* ch : src.children_) self(self, *ch, o);
     return o;
   };
   GameObject* root = build(build, original, nullptr);
 
-  RawCodec codec;
-  std::vector<FieldError> errors;
-  for (auto& [src, dst] : copies) {
-    nlohmann::json j;
-    WriteFields(const_cast<Component&>(*src), j, codec);
-    ReadFields(*dst, j, codec, errors);
-    VisitRefs(*dst, [&](Handle& h, bool isComponent) {
-      auto& m = isComponent ? componentMap : objectMap;
-      auto it = m.find(h.serial);
-      if (it != m.end()) h = it->second;
-    });
-  }
+  scratch.map.Sort();
+  for (auto& [src, dst] : scratch.copies) scratch.fields.Copy(*src, *dst, scratch.map);
+  g_copyScratch = std::move(scratch);
 
   if (parent == nullptr || worldPositionStays) {
     root->localPosition_ = original.position();
