@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace bistro {
 
@@ -20,21 +21,33 @@ double CleanAngle(float degrees) {
   return d;
 }
 
+// JSON has no infinity or NaN (a plain dump writes them as null, which does
+// not read back), so those are spelt as strings; "no limit" is often +inf.
+json Number(double d) {
+  if (std::isnan(d)) return "nan";
+  if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+  return d;
+}
+
 class Writer final : public FieldVisitor {
  public:
   Writer(json& out, RefCodec& refs) : target_(&out), refs_(refs) {}
 
   void Bool(std::string_view n, bool& v) override { Slot(n) = v; }
   void Int(std::string_view n, int& v) override { Slot(n) = v; }
-  void Float(std::string_view n, float& v) override { Slot(n) = v; }
+  void Float(std::string_view n, float& v) override { Slot(n) = Number(v); }
   void String(std::string_view n, std::string& v) override { Slot(n) = v; }
-  void Vector2(std::string_view n, Vec2& v) override { Slot(n) = json::array({v.x, v.y}); }
-  void Vector3(std::string_view n, Vec3& v) override { Slot(n) = json::array({v.x, v.y, v.z}); }
+  void Vector2(std::string_view n, Vec2& v) override { Slot(n) = json::array({Number(v.x), Number(v.y)}); }
+  void Vector3(std::string_view n, Vec3& v) override {
+    Slot(n) = json::array({Number(v.x), Number(v.y), Number(v.z)});
+  }
   void Rotation(std::string_view n, Quat& v) override {
     Vec3 e = v.EulerAngles();
-    Slot(n) = json::array({CleanAngle(e.x), CleanAngle(e.y), CleanAngle(e.z)});
+    Slot(n) = json::array({Number(CleanAngle(e.x)), Number(CleanAngle(e.y)), Number(CleanAngle(e.z))});
   }
-  void Colour(std::string_view n, Color& v) override { Slot(n) = json::array({v.r, v.g, v.b, v.a}); }
+  void Colour(std::string_view n, Color& v) override {
+    Slot(n) = json::array({Number(v.r), Number(v.g), Number(v.b), Number(v.a)});
+  }
   void Enum(std::string_view n, int& v, const EnumInfo& info) override {
     // A value without a name still round-trips as its number.
     if (const EnumEntry* e = info.Find(v)) Slot(n) = std::string(e->name);
@@ -277,6 +290,17 @@ class Reader final : public FieldVisitor {
   }
 
   bool ReadFloat(const json& j, const std::string& path, float& out) {
+    if (j.is_string()) {
+      const std::string& word = j.get_ref<const std::string&>();
+      if (word == "inf" || word == "-inf") {
+        out = word[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+        return true;
+      }
+      if (word == "nan") {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+      }
+    }
     if (!j.is_number()) {
       Fail(path, "expected a number, got " + Got(j));
       return false;

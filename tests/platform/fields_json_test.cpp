@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/component_registry.h"
 #include "platform/world.h"
 
@@ -184,6 +187,30 @@ TEST_F(FieldsJsonTest, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(copy->peer.get(), other);
 }
 
+// Plain JSON writes infinity and NaN as null; a "no limit" of +inf must
+// survive a dump or a scene written out and read back.
+TEST_F(FieldsJsonTest, InfinityAndNanRoundTripThroughText) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  probe->speed = kInf;
+  probe->offset = {-kInf, 1, std::numeric_limits<float>::quiet_NaN()};
+  probe->tint = {kInf, 0, 0, 1};
+  probe->grid = {{-kInf, 2}};
+  nlohmann::json written;
+  WriteFields(*probe, written, codec);
+  EXPECT_EQ(written["speed"], "inf");
+  EXPECT_EQ(written["offset"], nlohmann::json::parse(R"(["-inf", 1.0, "nan"])"));
+  EXPECT_EQ(written["grid"], nlohmann::json::parse(R"([["-inf", 2.0]])"));
+
+  const std::string text = written.dump();
+  ASSERT_TRUE(Read(text.c_str(), other).empty()) << text;
+  EXPECT_EQ(other->speed, kInf);
+  EXPECT_EQ(other->offset.x, -kInf);
+  EXPECT_EQ(other->offset.y, 1.0f);
+  EXPECT_TRUE(std::isnan(other->offset.z));
+  EXPECT_EQ(other->tint.r, kInf);
+  EXPECT_EQ(other->grid, (std::vector<std::vector<float>>{{-kInf, 2}}));
+}
+
 TEST_F(FieldsJsonTest, AbsentFieldsKeepTheirDefaultsAndListsAreReplacedWhole) {
   probe->ints = {9, 9, 9};
   EXPECT_TRUE(Read(R"({"count": 3, "ints": [1], "main": {"label": "only"}})").empty());
@@ -225,6 +252,8 @@ TEST_F(FieldsJsonTest, EachMistakeIsNamedByItsFieldPath) {
       {R"({"count": 3000000000})", "count", "the whole number 3000000000 is out of range"},
       {R"({"speed": [1]})", "speed", "expected a number, got an array of 1"},
       {R"({"speed": 1e300})", "speed", "the number 1e+300 is out of range"},
+      {R"({"speed": "Infinity"})", "speed", "expected a number, got the string \"Infinity\""},
+      {R"({"count": "inf"})", "count", "expected a whole number, got the string \"inf\""},
       {R"({"label": null})", "label", "expected a string, got null"},
       {R"({"size": [1, 2, 3]})", "size", "expected [x, y], got an array of 3"},
       {R"({"offset": [1, "2", 3]})", "offset[1]", "expected a number, got the string \"2\""},
