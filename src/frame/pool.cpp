@@ -102,8 +102,12 @@ GameObject* Pool::SubPool(std::string_view name) const {
 
 bool Pool::itExists(std::string_view Name) const {
   if (SubPoolDictionary.find(Name) != SubPoolDictionary.end()) return true;
-  world().log.Error(std::string(Name) + " does not exist in SubPoolDictionary!");
+  NotAKind(Name);
   return false;
+}
+
+void Pool::NotAKind(std::string_view Name) const {
+  world().log.Error(std::string(Name) + " does not exist in SubPoolDictionary!");
 }
 
 GameObject* Pool::Return(std::string_view name) const {
@@ -134,17 +138,22 @@ GameObject* Pool::Get(std::string_view name) {
 
 void Pool::SendBack(GameObject* Obj) {
   if (!Obj) return;
-  if (itExists(Obj->name())) {
+  // One look-up each for the name and, failing that, the tag: the entry found
+  // is the sub-pool the object goes back to.
+  if (auto kind = SubPoolDictionary.find(Obj->name()); kind != SubPoolDictionary.end()) {
     if (auto* plate = Obj->GetComponent<PlateElementStackManager>()) plate->OnSendBackPool();
     if (auto* box = Obj->GetComponent<FoodElementStackManager>()) box->OnSendBackPool();
     Obj->SetPosition(gameObject().position());
-    Set(*Obj, *SubPool(Obj->name()));
+    Set(*Obj, *kind->second);
     return;
   }
-  if (itExists(Obj->tag())) {
+  NotAKind(Obj->name());
+  if (auto kind = SubPoolDictionary.find(Obj->tag()); kind != SubPoolDictionary.end()) {
     Obj->SetPosition(gameObject().position());
-    Set(*Obj, *SubPool(Obj->tag()));
+    Set(*Obj, *kind->second);
+    return;
   }
+  NotAKind(Obj->tag());
 }
 
 Routine Pool::SendBackLater(ObjRef obj, float time) {

@@ -51,6 +51,7 @@ class Pool : public Component {
 
  private:
   Routine SendBackLater(ObjRef obj, float time);
+  void NotAKind(std::string_view Name) const;
 
   std::map<std::string, ObjRef, std::less<>> SubPoolDictionary;
   std::vector<std::string> order_;
