@@ -1,6 +1,6 @@
 #pragma once
 // Scene files: the JSON a designer writes to author every object and
-// component of a level. See docs/formats.md for the format.
+// component of a level. README.md describes the format.
 #include <functional>
 #include <string>
 #include <string_view>

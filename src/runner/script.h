@@ -1,7 +1,7 @@
 #pragma once
 // Test scripts for headless runs: at given times they steer the joystick,
 // move the player, press buttons, pause, resume or quit, and state what must
-// hold. See docs/formats.md for the format.
+// hold. README.md describes the format.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
