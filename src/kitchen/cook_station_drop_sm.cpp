@@ -85,7 +85,7 @@ void CookStationDropSM::OnTriggerStay(Collider& other) {
     PlayerController* pc = PlayerController::Instance();
     PlayerStackManager* carry = pc ? pc->stackManager.get() : nullptr;
     if (!carry) return;
-    timer.Stay(*rule, carry->playerStackCollectPeriod, true, [this] { return GiveToPlayer(); });
+    timer.Stay(*rule, {.carrier = carry->playerStackCollectPeriod}, true, [this] { return GiveToPlayer(); });
     return;
   }
   // The opponent is served only the plates of the line it works, and only on
@@ -93,7 +93,7 @@ void CookStationDropSM::OnTriggerStay(Collider& other) {
   CookStationOpponent* opponent = WorkerRef<CookStationOpponent>::Find(body).get();
   HelperStack* front = opponent ? opponent->FrontStack() : nullptr;
   if (!front || opponent->GetFoodTypeReal() != pvpType || !opponent->isGoingToCookOutput()) return;
-  timer.Stay(*rule, front->playerStackCollectPeriod, front->hasCapacity(),
+  timer.Stay(*rule, {.carrier = front->playerStackCollectPeriod}, front->hasCapacity(),
              [this, front] { return GiveToOpponent(*front); });
 }
 

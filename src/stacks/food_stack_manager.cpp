@@ -1,6 +1,7 @@
 #include "stacks/food_stack_manager.h"
 
 #include "frame/pool.h"
+#include "kitchen/tutorial_steps.h"
 #include "platform/collider.h"
 #include "platform/component_registry.h"
 #include "platform/world.h"
@@ -65,16 +66,16 @@ void FoodStackManager::OnTriggerStay(Collider& other) {
     PlayerController* player = PlayerController::Instance();
     PlayerStackManager* stack = player ? player->stackManager.get() : nullptr;
     if (!stack) return;
-    timer.Stay(*rule, stack->playerStackCollectPeriod, true, [&] { return GiveToPlayer(); });
+    timer.Stay(*rule, {.carrier = stack->playerStackCollectPeriod}, true, [&] { return GiveToPlayer(); });
     return;
   }
   CrateVisitor* visitor = CrateVisitor::On(body);
   HelperStack* stack = visitor ? visitor->CrateStack() : nullptr;
   // Someone who is not after this food still makes the timer run.
   bool wants = stack && visitor->WantsFood(type);
-  float period = stack ? stack->playerStackCollectPeriod : 0.0f;
-  if (rule->tag == "FoodHelper") timer.Stay(*rule, period, wants, [&] { return GiveToHelper(*stack); });
-  else timer.Stay(*rule, period, wants, [&] { return GiveToOpponent(*stack); });
+  TransferPeriods periods{.carrier = stack ? stack->playerStackCollectPeriod : 0.0f};
+  if (rule->tag == "FoodHelper") timer.Stay(*rule, periods, wants, [&] { return GiveToHelper(*stack); });
+  else timer.Stay(*rule, periods, wants, [&] { return GiveToOpponent(*stack); });
 }
 
 void FoodStackManager::OnTriggerExit(Collider& other) {
@@ -96,7 +97,8 @@ bool FoodStackManager::GiveToPlayer() {
   if (stack.AddStack(PoolTypeName(PoolTypes::FoodBox), from, kJumpHeight, true, false))
     stack.GiveNewTypeToFoodBox(type);
   player->type = type;
-  if (world().store->GetInt("CurrentTutorial*", 0) == kCrateTutorialStep) EndCrateTutorialStep();
+  // A box taken while the crate step runs ends it and starts the delivery step.
+  TutorialSteps::EndIfStep(kCrateTutorialStep, true);
   return true;
 }
 
@@ -123,11 +125,6 @@ bool FoodStackManager::GiveToOpponent(HelperStack& stack) {
   stack.AddStackObject(*box, box->position(), kJumpHeight, true, false);
   stack.GiveNewTypeToFoodBox(type);
   return true;
-}
-
-void FoodStackManager::EndCrateTutorialStep() {
-  // The tutorial ends its step here once it exists; until then the stored
-  // step simply stays.
 }
 
 }  // namespace bistro

@@ -55,8 +55,6 @@ class FoodStackManager : public StackManager {
   bool GiveToPlayer();
   bool GiveToHelper(HelperStack& stack);
   bool GiveToOpponent(HelperStack& stack);
-  // Step of the tutorial that ends when the player first takes a box.
-  void EndCrateTutorialStep();
 };
 
 }  // namespace bistro

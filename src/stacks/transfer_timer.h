@@ -6,13 +6,16 @@
 //
 //   static constexpr TransferRule kVisitors[] = {
 //       {"Player", TransferPace::Carrier, TransferReset::EveryPeriod},
-//       {"FoodHelper", TransferPace::Carrier, TransferReset::EveryPeriod}};
+//       {"TrayHelper", TransferPace::Station, TransferReset::OnTransfer}};
 //   void OnTriggerStay(Collider& other) override {
 //     const TransferRule* rule = TransferTimer::Recognise(kVisitors, other.gameObject());
 //     if (!rule) return;
-//     timer.Stay(*rule, rule->PeriodOf(carrier.playerStackCollectPeriod, takePeriod), wants,
-//                [&] { return GiveOne(carrier); });
+//     timer.Stay(*rule, {.carrier = carrier.playerStackCollectPeriod, .station = takePeriod}, wants,
+//                [&] { return TakeOne(carrier); });
 //   }
+//
+// The station passes the periods it knows of and the rule picks the one that
+// applies, so a station cannot pace a hand-over by the wrong side's period.
 #include <limits>
 #include <span>
 #include <string_view>
@@ -31,13 +34,20 @@ enum class TransferPace { Carrier, Station };
 // moved (a carrier that gets room receives the next object at once).
 enum class TransferReset { EveryPeriod, OnTransfer };
 
+// The periods a station knows of for one stay: the carrier's collect period
+// and its own takePeriod. A station that only gives leaves `station` at 0.
+struct TransferPeriods {
+  float carrier = 0;
+  float station = 0;
+};
+
 struct TransferRule {
   std::string_view tag;  // the body's tag this rule serves
   TransferPace pace = TransferPace::Carrier;
   TransferReset reset = TransferReset::EveryPeriod;
 
-  constexpr float PeriodOf(float carrierCollectPeriod, float takePeriod) const {
-    return pace == TransferPace::Carrier ? carrierCollectPeriod : takePeriod;
+  constexpr float PeriodOf(TransferPeriods periods) const {
+    return pace == TransferPace::Carrier ? periods.carrier : periods.station;
   }
 };
 
@@ -71,9 +81,10 @@ class TransferTimer {
     if (moved) Restart();
     return moved;
   }
+  // The same paced and reset as the station's rule for this body says.
   template <class TryTransfer>
-  bool Stay(const TransferRule& rule, float period, bool wants, TryTransfer&& tryTransfer) {
-    return Stay(rule.reset, period, wants, static_cast<TryTransfer&&>(tryTransfer));
+  bool Stay(const TransferRule& rule, TransferPeriods periods, bool wants, TryTransfer&& tryTransfer) {
+    return Stay(rule.reset, rule.PeriodOf(periods), wants, static_cast<TryTransfer&&>(tryTransfer));
   }
 
   // The steps, for stations that test the same timer twice in one stay.

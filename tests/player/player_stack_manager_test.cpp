@@ -26,8 +26,11 @@ struct PlayerStackTest : StackFixture {
     p->PoolBasedSpaces.Set(PoolTypes::FoodBox, {0, 0.3f, 0});
     p->PoolBasedCapacities.Set(PoolTypes::Tray, 3);
     p->PoolBasedCapacities.Set(PoolTypes::FoodBox, 4);
-    marker = Object("Max");
-    frontMarker = Object("FrontMax");
+    // The markers ride on the player, as in the scenes: placed by world
+    // position, they stand over the top however far the player is from the
+    // origin.
+    marker = w.scene.CreateObject("Max", &p->gameObject());
+    frontMarker = w.scene.CreateObject("FrontMax", &p->gameObject());
     marker->SetActive(false);
     frontMarker->SetActive(false);
     p->maxObject = marker;

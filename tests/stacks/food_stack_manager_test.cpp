@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kitchen/tutorial_steps.h"
 #include "platform/collider.h"
 #include "platform/rigidbody.h"
 #include "stacks/stack_fixture.h"
@@ -20,6 +21,15 @@ class TestVisitor : public Component, public CrateVisitor {
   PoolTypes wanted = PoolTypes::None;
   HelperStack* CrateStack() override { return stack.get(); }
   bool WantsFood(PoolTypes food) const override { return food == wanted; }
+};
+
+// Stands in for the tutorial: records the steps it is asked to end.
+class CrateTutorial : public Component, public TutorialSteps {
+  BISTRO_COMPONENT(CrateTutorial)
+ public:
+  std::vector<bool> ended;  // startNext of each EndTutorial
+  void EndTutorial(bool startNext) override { ended.push_back(startNext); }
+  void StartTutorial(int, bool) override {}
 };
 
 constexpr Vec3 kAway{50, 0, 0};
@@ -138,6 +148,52 @@ TEST_F(CrateTest, PlayerTakesOneBoxPerPeriodUntilFull) {
   EXPECT_EQ(box->GetComponent<FoodElementStackManager>()->foodType, PoolTypes::Tomato);
   EXPECT_TRUE(Shown(At(box, {2})));
   EXPECT_EQ(p->collectedType, PoolTypes::FoodBox);
+}
+
+TEST_F(CrateTest, FullPlayerKeepsResettingTheTimerAndWaitsAPeriodForRoom) {
+  FoodStackManager* crate = Crate(10, 0.02f);
+  PlayerStackManager* p = ThePlayer(1);
+  Run(0.3f);
+  Enter(*p);
+  Run(2 * kStep);
+  ASSERT_EQ(p->count(), 1);
+  for (int i = 0; i < 25; ++i) {
+    w.Frame(kStep);
+    EXPECT_LE(crate->timer.timeSinceLastStack, p->playerStackCollectPeriod) << "reset each period, step " << i;
+  }
+  EXPECT_EQ(p->count(), 1);
+  EXPECT_EQ(crate->count(), 10);
+  // Room comes right after a reset: the next box waits for the next period.
+  for (int i = 0; i < 10 && crate->timer.timeSinceLastStack > 0; ++i) w.Frame(kStep);
+  ASSERT_FLOAT_EQ(crate->timer.timeSinceLastStack, 0);
+  pool->SendBack(p->RemoveStack());
+  int served = 0;
+  for (int step = 1; step <= 10 && !served; ++step) {
+    w.Frame(kStep);
+    if (p->count() == 1) served = step;
+  }
+  EXPECT_EQ(served, 5);
+}
+
+TEST_F(CrateTest, TakingABoxEndsTheCrateTutorialStepOnly) {
+  auto* tutorial = Object("Tutorial")->AddComponent<CrateTutorial>();
+  FoodStackManager* crate = Crate(5, 0.02f);
+  PlayerStackManager* p = ThePlayer(3);
+  Run(0.2f);
+  w.store->SetInt(TutorialSteps::kStoredStepKey, 2);
+  Enter(*p);
+  Run(2 * kStep);
+  ASSERT_EQ(p->count(), 1);
+  EXPECT_TRUE(tutorial->ended.empty());
+  w.store->SetInt(TutorialSteps::kStoredStepKey, 3);
+  Run(5 * kStep);
+  ASSERT_EQ(p->count(), 2);
+  EXPECT_EQ(tutorial->ended, std::vector<bool>{true}) << "the crate step ends and the next one starts";
+  w.store->SetInt(TutorialSteps::kStoredStepKey, 4);
+  Run(5 * kStep);
+  ASSERT_EQ(p->count(), 3);
+  EXPECT_EQ(tutorial->ended.size(), 1u);
+  (void)crate;
 }
 
 TEST_F(CrateTest, PlayerAndNeedingHelperShareTheTimerAndThePile) {

@@ -50,9 +50,32 @@ TEST(TransferTimer, RecognisesOnlyTheStationsTags) {
   body->SetTag("TrayHelper");
   const TransferRule* r = TransferTimer::Recognise(kRules, *body);
   ASSERT_NE(r, nullptr);
-  EXPECT_FLOAT_EQ(r->PeriodOf(0.3f, 0.1f), 0.1f);
+  EXPECT_FLOAT_EQ(r->PeriodOf({.carrier = 0.3f, .station = 0.1f}), 0.1f);
   body->SetTag("Customer");
   EXPECT_EQ(TransferTimer::Recognise(kRules, *body), nullptr);
+}
+
+// A station that gives is paced by the carrier, one that takes by itself,
+// whatever the other side's period is.
+TEST(TransferTimer, RulePicksWhosePeriodPaces) {
+  struct Case {
+    TransferPace pace;
+    int firstServedStep;
+  };
+  // Steps of 0.02 s; carrier period 0.09 s (exceeded on step 5), station
+  // period 0.15 s (exceeded on step 8).
+  const Case cases[] = {{TransferPace::Carrier, 5}, {TransferPace::Station, 8}};
+  for (const auto& c : cases) {
+    World w;
+    w.time.deltaTime = 0.02f;
+    const TransferRule rule{"Player", c.pace, TransferReset::OnTransfer};
+    TransferTimer t;
+    t.Restart();
+    int served = -1;
+    for (int step = 1; step <= 20 && served < 0; ++step)
+      if (t.Stay(rule, {.carrier = 0.09f, .station = 0.15f}, true, [] { return true; })) served = step;
+    EXPECT_EQ(served, c.firstServedStep) << static_cast<int>(c.pace);
+  }
 }
 
 }  // namespace
