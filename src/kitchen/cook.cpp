@@ -5,7 +5,7 @@
 #include "kitchen/cook_station_drop_sm.h"
 #include "kitchen/cook_station_take_sm.h"
 #include "kitchen/station_capacity.h"
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 #include "platform/animator.h"
 #include "platform/component_registry.h"
 #include "platform/world.h"

@@ -1,9 +1,10 @@
 #include "kitchen/cook_station_drop_sm.h"
 
+#include "events/vip_visits.h"
 #include "frame/pool.h"
 #include "kitchen/station_capacity.h"
 #include "kitchen/station_workers.h"
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 #include "platform/component_registry.h"
 #include "platform/world.h"
 #include "player/player_controller.h"

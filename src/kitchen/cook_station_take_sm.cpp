@@ -2,7 +2,7 @@
 
 #include "frame/pool.h"
 #include "kitchen/station_capacity.h"
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 #include "platform/component_registry.h"
 #include "platform/world.h"
 #include "player/player_controller.h"

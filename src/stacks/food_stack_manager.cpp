@@ -1,7 +1,7 @@
 #include "stacks/food_stack_manager.h"
 
 #include "frame/pool.h"
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 #include "platform/collider.h"
 #include "platform/component_registry.h"
 #include "platform/world.h"

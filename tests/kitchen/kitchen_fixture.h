@@ -26,7 +26,7 @@
 #include "kitchen/soup_cook.h"
 #include "kitchen/station_workers.h"
 #include "kitchen/taco_cook.h"
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 #include "platform/animator.h"
 #include "platform/collider.h"
 #include "platform/particles.h"

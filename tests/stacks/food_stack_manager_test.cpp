@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 #include "platform/collider.h"
 #include "platform/rigidbody.h"
 #include "stacks/stack_fixture.h"

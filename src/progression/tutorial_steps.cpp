@@ -1,4 +1,4 @@
-#include "kitchen/tutorial_steps.h"
+#include "progression/tutorial_steps.h"
 
 #include "platform/world.h"
 
@@ -28,7 +28,5 @@ void TutorialSteps::EndIfStep(int step, bool startNext) {
   if (StoredStep() != step) return;
   if (TutorialSteps* t = Find()) t->EndTutorial(startNext);
 }
-
-int VipCallCount() { return world().store->GetInt("vipCallCount", 0); }
 
 }  // namespace bistro

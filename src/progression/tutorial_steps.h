@@ -1,5 +1,5 @@
 #pragma once
-// The tutorial steps a cook station ends. The station decides when (the
+// The tutorial steps a station or a crate ends. The station decides when (the
 // stored "CurrentTutorial*" names the step running); the tutorial system owns
 // the step chain itself (next ids, unlocks, the hint on screen) and answers
 // through this interface on its component. A scene without it simply keeps
@@ -25,9 +25,5 @@ class TutorialSteps {
  protected:
   ~TutorialSteps() = default;
 };
-
-// The VIP guest's visit count (VIPManager.vipCallCount): the stored
-// "vipCallCount", which is where the VIP manager loads it from.
-int VipCallCount();
 
 }  // namespace bistro
