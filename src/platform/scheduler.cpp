@@ -127,6 +127,7 @@ Handle Scheduler::StartChild(Routine::Handle_ parent, Routine child) {
   Handle parentId = parent.promise().self;
   Handle owner = parentId.slot < slots_.size() ? slots_[parentId.slot].owner : Handle{};
   Handle id = Launch(owner, h);
+  slots_[id.slot].parent = parentId;
   Resume(id.slot);
   return id;
 }
@@ -153,8 +154,18 @@ void Scheduler::Resume(uint32_t index) {
   // The slot vector may have grown while the sequence ran.
   slots_[index].running = false;
   if (slots_[index].dead || h.done()) {
+    const bool finished = h.done() && !slots_[index].dead;
+    const Handle self{index, slots_[index].serial};
+    const Handle parent = slots_[index].parent;
     slots_[index].dead = true;
     Kill(index);
+    // The sequence awaiting this one goes on at once, not a frame later or
+    // sooner depending on where the two sit in the slot list.
+    if (finished && !Done(parent)) {
+      const Slot& p = slots_[parent.slot];
+      const WaitState& w = p.h.promise().wait;
+      if (!p.running && w.kind == WaitState::Kind::Child && w.child == self) Resume(parent.slot);
+    }
   }
 }
 

@@ -65,6 +65,7 @@ class Scheduler {
   struct Slot {
     Routine::Handle_ h;
     Handle owner;
+    Handle parent;  // the sequence awaiting this one, if any
     uint32_t serial = 0;
     bool running = false;
     bool dead = false;

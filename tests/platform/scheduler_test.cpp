@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/world.h"
 
 namespace bistro {
@@ -72,12 +74,65 @@ TEST_F(SchedulerTest, WaitsForSecondsFramesAndConditions) {
   EXPECT_EQ(w.scheduler.runningCount(), 0u);
 }
 
+// Notes its late step in a shared log, to place end-of-frame resumes.
+class LateNoter : public Component {
+  BISTRO_COMPONENT(LateNoter)
+ public:
+  std::vector<std::string>* log = nullptr;
+  void LateUpdate() override { log->push_back("late"); }
+};
+
+TEST_F(SchedulerTest, EndOfFrameComesAfterTheLateStepsAndWhileWaitsForAFalseCondition) {
+  r->gameObject().AddComponent<LateNoter>()->log = &r->log;
+  auto eof = [](Runner* self) -> Routine {
+    co_await EndOfFrame();
+    self->log.push_back("end of frame");
+  };
+  r->StartCoroutine(eof(r));
+  Frames(1);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"late", "end of frame"}));
+
+  r->log.clear();
+  r->flag = true;
+  auto busy = [](Runner* self) -> Routine {
+    co_await While([self] { return self->flag; });
+    self->log.push_back("free");
+  };
+  r->StartCoroutine(busy(r));
+  Frames(3);
+  EXPECT_EQ(std::count(r->log.begin(), r->log.end(), "free"), 0);
+  r->flag = false;
+  Frames(1);
+  EXPECT_EQ(std::count(r->log.begin(), r->log.end(), "free"), 1);
+}
+
 TEST_F(SchedulerTest, AwaitingASequenceWaitsForIt) {
   r->StartCoroutine(r->Parent());
   Frames(4);
   EXPECT_EQ(r->log, (std::vector<std::string>{"parent"}));
   Frames(2);
   EXPECT_EQ(r->log, (std::vector<std::string>{"parent", "child", "after"}));
+}
+
+TEST_F(SchedulerTest, AWaitingSequenceGoesOnInTheFrameItsChildEnds) {
+  // Whichever slots the two sequences sit in.
+  for (bool childFirst : {false, true}) {
+    SCOPED_TRACE(childFirst ? "child in a lower slot" : "child in a higher slot");
+    r->log.clear();
+    if (childFirst) {
+      // Free two slots so that the child, started second, takes the lower one.
+      RoutineHandle low = r->StartCoroutine(r->Forever());
+      RoutineHandle high = r->StartCoroutine(r->Forever());
+      r->StopCoroutine(low);
+      r->StopCoroutine(high);
+    }
+    r->StartCoroutine(r->Parent());
+    Frames(4);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"parent"}));
+    Frames(1);  // the child's half second is up
+    EXPECT_EQ(r->log, (std::vector<std::string>{"parent", "child", "after"}));
+    EXPECT_EQ(w.scheduler.runningCount(), 0u);
+  }
 }
 
 TEST_F(SchedulerTest, DeactivationStopsSequencesButDisablingDoesNot) {
@@ -160,6 +215,18 @@ TEST(WorldFrame, FixedStepsCatchUpBeforeUpdates) {
   EXPECT_EQ(c->fixedAtUpdate, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   w.Frame(0.1f);
   EXPECT_EQ(c->fixedAtUpdate.back(), 10);
+}
+
+TEST(WorldFrame, TheVirtualWallClockFollowsFrameTimeAndRunsOnWhilePaused) {
+  World w;
+  const long long start = w.time.WallClockMs();
+  for (int i = 0; i < 60; ++i) w.Frame(1 / 60.0f);
+  EXPECT_EQ(w.time.WallClockMs() - start, 1000);
+  w.Pause(true);
+  for (int i = 0; i < 30; ++i) w.Frame(1 / 60.0f);
+  w.Pause(false);
+  EXPECT_NEAR(w.time.time, 1.0, 1e-6) << "time since load stands still while paused";
+  EXPECT_EQ(w.time.WallClockMs() - start, 1500);
 }
 
 }  // namespace
