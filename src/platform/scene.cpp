@@ -380,18 +380,18 @@ void Scene::RunPendingStarts() {
 void Scene::Destroy(GameObject* obj, float delay) {
   if (!obj) return;
   if (delay > 0) {
-    delayed_.push_back({obj->handle_, delay});
+    // Counted from now, not from the end of this frame.
+    delayed_.push_back({obj->handle_, now_ + static_cast<double>(delay)});
     return;
   }
   toDestroy_.push_back(obj->handle_);
 }
 
-void Scene::AdvanceDelayedDestroys(float dt) {
-  for (auto& d : delayed_) {
-    d.remaining -= dt;
-    if (d.remaining <= 0) toDestroy_.push_back(d.h);
-  }
-  std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.remaining <= 0; });
+void Scene::QueueDueDestroys() {
+  auto due = [this](const DelayedDestroy& d) { return d.due <= now_ + 1e-9; };
+  for (auto& d : delayed_)
+    if (due(d)) toDestroy_.push_back(d.h);
+  std::erase_if(delayed_, due);
 }
 
 void Scene::FlushDestroyed() {

@@ -274,7 +274,8 @@ class Scene {
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* FindByPath(std::string_view path) const;  // "Root/child/grandchild"
 
-  // The first active component of type T, in creation order.
+  // The first component of type T on an active object, in slot order (which
+  // is creation order until the slots of destroyed objects are reused).
   template <class T>
   T* FindObjectOfType() const {
     for (auto& slot : objects_)
@@ -304,7 +305,9 @@ class Scene {
     for (std::size_t i = 0; i < n; ++i)
       if (Component* c = live_[i]) f(*c);
   }
-  void AdvanceDelayedDestroys(float dt);
+  // `now` is the time since load; delayed destructions fall due against it.
+  void SetTime(double now) { now_ = now; }
+  void QueueDueDestroys();
   void FlushDestroyed();
   void CompactLive();
 
@@ -339,10 +342,11 @@ class Scene {
   std::vector<Handle> toDestroy_;
   struct DelayedDestroy {
     Handle h;
-    float remaining;
+    double due;
   };
   std::vector<DelayedDestroy> delayed_;
   std::size_t liveObjects_ = 0;
+  double now_ = 0;
   bool loading_ = false;
 };
 

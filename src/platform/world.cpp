@@ -34,6 +34,9 @@ void World::MakeCurrent() {
 void World::Boot() {
   MakeCurrent();
   scene.FinishLoading();
+  // Loading counts as a frame of its own: whatever its creation steps got rid
+  // of (a scene singleton's duplicate) is gone before the first frame.
+  scene.FlushDestroyed();
 }
 
 void World::Frame(float dt) {
@@ -46,6 +49,7 @@ void World::Frame(float dt) {
   time.deltaTime = dt;
   time.time += dt;
   ++time.frameCount;
+  scene.SetTime(time.time);
 
   // 1. First-frame steps of everything enabled since the last frame.
   scene.RunPendingStarts();
@@ -55,15 +59,18 @@ void World::Frame(float dt) {
   while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     time.inFixedStep = true;
-    scene.ForEachLive([](Component& c) { c.FixedUpdate(); });
+    scene.ForEachLive([](Component& c) {
+      if (c.started()) c.FixedUpdate();
+    });
     physics.Step(time.fixedDeltaTime);
     time.inFixedStep = false;
     scene.RunPendingStarts();
   }
 
-  // 3. Every-frame steps.
+  // 3. Every-frame steps. Something switched on after this frame's
+  // first-frame steps waits for its own before any every-frame step.
   scene.ForEachLive([](Component& c) {
-    if (c.isActiveAndEnabled()) c.Update();
+    if (c.started() && c.isActiveAndEnabled()) c.Update();
   });
 
   // 4. Delayed and repeating calls by name.
@@ -77,14 +84,14 @@ void World::Frame(float dt) {
 
   // 7. Late steps.
   scene.ForEachLive([](Component& c) {
-    if (c.isActiveAndEnabled()) c.LateUpdate();
+    if (c.started() && c.isActiveAndEnabled()) c.LateUpdate();
   });
 
   // 8. Sequences waiting for the end of the frame.
   scheduler.RunEndOfFrame();
 
   // 9. Destruction queue, last.
-  scene.AdvanceDelayedDestroys(dt);
+  scene.QueueDueDestroys();
   scene.FlushDestroyed();
 }
 

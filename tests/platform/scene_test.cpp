@@ -114,6 +114,107 @@ TEST_F(SceneTest, DelayedDestroy) {
   EXPECT_FALSE(ref);
 }
 
+// Goes away a given time after its first every-frame step asked for it.
+class SelfDestroyer : public Component {
+  BISTRO_COMPONENT(SelfDestroyer)
+ public:
+  float delay = 0;
+  bool asked = false;
+  void Update() override {
+    if (asked) return;
+    asked = true;
+    gameObject().scene().Destroy(&gameObject(), delay);
+  }
+};
+
+TEST_F(SceneTest, DelayedDestroyCountsFromTheMomentOfTheCall) {
+  // Asked during the first frame for two frames' time: the object lives
+  // through the second frame and goes at the end of the third.
+  GameObject* o = w.scene.CreateObject("o");
+  o->AddComponent<SelfDestroyer>()->delay = 2 / 60.0f;
+  ObjRef ref = o;
+  w.Frame(1 / 60.0f);
+  w.Frame(1 / 60.0f);
+  EXPECT_TRUE(ref) << "only one frame has passed since the call";
+  w.Frame(1 / 60.0f);
+  EXPECT_FALSE(ref);
+}
+
+// A scene singleton's duplicate: its creation step gets rid of its object.
+class Duplicate : public Probe {
+ public:
+  void Awake() override {
+    Probe::Awake();
+    gameObject().scene().Destroy(&gameObject());
+  }
+};
+
+TEST_F(SceneTest, AnObjectDestroyedByItsCreationStepAtLoadNeverPlays) {
+  w.scene.BeginLoading();
+  GameObject* dup = w.scene.CreateObject("dup");
+  auto* d = dup->AddComponent<Duplicate>();
+  d->label = "dup";
+  ObjRef ref = dup;
+  w.Boot();
+  EXPECT_FALSE(ref) << "gone before the first frame";
+  w.Frame(1 / 60.0f);
+  EXPECT_EQ(events, (std::vector<std::string>{"dup:awake", "dup:enable", "dup:disable", "dup:destroy"}));
+}
+
+TEST_F(SceneTest, LookupsInChildrenAndParents) {
+  GameObject* root = w.scene.CreateObject("root");
+  GameObject* mid = w.scene.CreateObject("mid", root);
+  GameObject* leaf = w.scene.CreateObject("leaf", mid);
+  Probe* onLeaf = Add(leaf, "leaf");
+  Probe* onRoot = Add(root, "root");
+  EXPECT_EQ(mid->GetComponentInChildren<Probe>(), onLeaf);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), onRoot) << "the object itself comes first";
+  EXPECT_EQ(leaf->GetComponentInParent<Probe>(), onLeaf);
+  EXPECT_EQ(mid->GetComponentInParent<Probe>(), onRoot);
+  leaf->SetActive(false);
+  EXPECT_EQ(mid->GetComponentInChildren<Probe>(), nullptr) << "inactive children are skipped";
+  EXPECT_EQ(mid->GetComponentInChildren<Probe>(true), onLeaf);
+  std::vector<Probe*> all;
+  root->GetComponentsInChildren<Probe>(all, true);
+  EXPECT_EQ(all, (std::vector<Probe*>{onRoot, onLeaf}));
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldRotationOrTakesOnTheParents) {
+  GameObject* a = w.scene.CreateObject("a");
+  a->SetLocalEulerAngles({0, 90, 0});
+  GameObject* o = w.scene.CreateObject("o");
+  o->SetEulerAngles({0, 30, 0});
+  o->SetParent(a, true);
+  EXPECT_TRUE(Near(o->forward(), Quat::Euler({0, 30, 0}) * Vec3::Forward()));
+  EXPECT_TRUE(Near(o->localRotation() * Vec3::Forward(), Quat::Euler({0, -60, 0}) * Vec3::Forward()));
+  GameObject* p = w.scene.CreateObject("p");
+  p->SetEulerAngles({0, 30, 0});
+  p->SetParent(a, false);
+  EXPECT_TRUE(Near(p->forward(), Quat::Euler({0, 120, 0}) * Vec3::Forward()));
+}
+
+class LateProbe : public Probe {
+ public:
+  void LateUpdate() override { g_events->push_back(label + ":late"); }
+};
+
+TEST_F(SceneTest, AComponentSwitchedOnLateInAFrameWaitsForItsFirstFrameStep) {
+  // Switched on by a delayed call, after this frame's every-frame steps: no
+  // late step before its first-frame step.
+  GameObject* caller = w.scene.CreateObject("caller");
+  Probe* callerProbe = Add(caller, "caller");
+  GameObject* o = w.scene.CreateObject("o");
+  auto* late = o->AddComponent<LateProbe>();
+  late->label = "o";
+  late->SetEnabled(false);
+  callerProbe->Invoke("SwitchOn", 0.0f, [late] { late->SetEnabled(true); });
+  events.clear();
+  w.Frame(1 / 60.0f);
+  w.Frame(1 / 60.0f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "o:late"), 1);
+  EXPECT_LT(std::find(events.begin(), events.end(), "o:start"), std::find(events.begin(), events.end(), "o:late"));
+}
+
 TEST_F(SceneTest, ReparentKeepsOrSetsWorldPlacement) {
   GameObject* a = w.scene.CreateObject("a");
   a->SetLocalPosition({10, 0, 0});
