@@ -17,6 +17,8 @@ void PathManager::AdjustFirstPath(GameObject* newPath) {
   newPath->SetActive(true);
   if (GameObject* current = firstPath.get(); current && current != newPath) current->SetActive(false);
   firstPath = newPath;
+  // The active level's customer controller walks its customers along
+  // `firstPath`; it takes the new one from here once customers exist.
 }
 
 void PathManager::MoveMoneyArea(bool isRight) {

@@ -142,10 +142,24 @@ TEST_F(PlayerTest, CopyAnimatorStateCopiesCarryAndCutting) {
   EXPECT_FALSE(next->GetBool("is_run"));
 }
 
+TEST_F(PlayerTest, ANewCharacterModelBringsItsExtinguisherPoint) {
+  Build();
+  player->picker = w.scene.CreateObject("Picker", playerObject)->AddComponent<PlayerPicker>();
+  GameObject* model2 = w.scene.CreateObject("Model2", playerObject);
+  Animator* next = model2->AddComponent<Animator>();
+  auto* point = model2->AddComponent<PickerCharOperator>();
+  player->SetPlayerAnimator(next);
+  EXPECT_EQ(player->PlayerAnimator(), next);
+  EXPECT_EQ(player->picker->activeOperator.get(), point);
+}
+
 TEST_F(PlayerTest, QuitStoresThePosition) {
   Build();
   playerObject->SetPosition({1.5f, 0.5f, -2});
+  auto& store = static_cast<MemoryStore&>(*w.store);
+  const std::size_t flushes = store.flushCount();
   w.Quit();
+  EXPECT_EQ(store.flushCount(), flushes + 1) << "written to disk at once";
   EXPECT_FLOAT_EQ(w.store->GetFloat("PlayerX"), 1.5f);
   EXPECT_FLOAT_EQ(w.store->GetFloat("PlayerY"), 0.5f);
   EXPECT_FLOAT_EQ(w.store->GetFloat("PlayerZ"), -2);
