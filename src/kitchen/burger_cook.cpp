@@ -37,12 +37,6 @@ void BurgerCook::Describe(FieldVisitor& v) {
   Field(v, "smoke", smoke);
 }
 
-bool BurgerCook::stillHere(const ObjRef& plate) const {
-  GameObject* p = plate.get();
-  CookStationDropSM* out = cookStationDrop.get();
-  return p && out && out->Holds(*p);
-}
-
 Routine BurgerCook::CookItem(CookWorker w) {
   GameObject* box = TakeBox();
   if (!box) {
@@ -82,7 +76,7 @@ Routine BurgerCook::CookItem(CookWorker w) {
 
   box = a.box.get();
   if (!box) co_return;
-  if (!stillHere(a.plate)) {
+  if (!plateOnOutput(a.plate)) {
     // Taken already: the player holds a finished burger of its own, and the
     // box must not ride along inside the plate back to the pool.
     FinishItem();
@@ -100,7 +94,7 @@ Routine BurgerCook::CookItem(CookWorker w) {
 void BurgerCook::PattyDown(Assembly a) {
   BurgerCook* cook = a.cook.get();
   GameObject* box = a.box.get();
-  if (cook && cook->stillHere(a.plate)) {
+  if (cook && cook->plateOnOutput(a.plate)) {
     PlateElementStackManager* parts = Parts(a.plate.get());
     SetShown(parts->pattyPoint.get(), true);
     PartOnto(parts->cheese.get(), parts->cheesePoint.get()).OnComplete([a] { CheeseDown(a); });
@@ -114,21 +108,21 @@ void BurgerCook::PattyDown(Assembly a) {
 
 void BurgerCook::CheeseDown(Assembly a) {
   BurgerCook* cook = a.cook.get();
-  if (!cook || !cook->stillHere(a.plate)) return;
+  if (!cook || !cook->plateOnOutput(a.plate)) return;
   PlateElementStackManager* parts = Parts(a.plate.get());
   PartOnto(parts->tomato.get(), parts->tomatoPoint.get()).OnComplete([a] { TomatoDown(a); });
 }
 
 void BurgerCook::TomatoDown(Assembly a) {
   BurgerCook* cook = a.cook.get();
-  if (!cook || !cook->stillHere(a.plate)) return;
+  if (!cook || !cook->plateOnOutput(a.plate)) return;
   PlateElementStackManager* parts = Parts(a.plate.get());
   PartOnto(parts->topBread.get(), parts->topBreadPoint.get()).OnComplete([a] { BunDown(a); });
 }
 
 void BurgerCook::BunDown(Assembly a) {
   BurgerCook* cook = a.cook.get();
-  if (!cook || !cook->stillHere(a.plate)) return;
+  if (!cook || !cook->plateOnOutput(a.plate)) return;
   ShowSecondState(BurgerStates(a.plate.get()), true);
 }
 

@@ -39,7 +39,6 @@ class BurgerCook : public Cook {
   static void CheeseDown(Assembly a);
   static void TomatoDown(Assembly a);
   static void BunDown(Assembly a);
-  bool stillHere(const ObjRef& plate) const;
 };
 
 }  // namespace bistro

@@ -80,6 +80,12 @@ bool Cook::fireShown() const {
   return fire && fire->activeSelf();
 }
 
+bool Cook::plateOnOutput(const ObjRef& plate) const {
+  GameObject* p = plate.get();
+  CookStationDropSM* out = cookStationDrop.get();
+  return p && out && out->Holds(*p);
+}
+
 bool Cook::playerWorkable() const {
   for (std::string_view n : kPlayerStationNames)
     if (gameObject().name() == n) return true;

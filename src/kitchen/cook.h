@@ -71,6 +71,9 @@ class Cook : public Component {
   void CookingHaptic();
 
   bool fireShown() const;
+  // Whether a plate is still waiting on this station's output (an assembly
+  // running after its item must not touch a plate already collected).
+  bool plateOnOutput(const ObjRef& plate) const;
   bool playerWorkable() const;
   std::size_t liveChains() const { return tickets_.liveCount(); }
 

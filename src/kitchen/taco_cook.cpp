@@ -26,12 +26,6 @@ void TacoCook::Describe(FieldVisitor& v) {
   Field(v, "smoke", smoke);
 }
 
-bool TacoCook::stillHere(const ObjRef& plate) const {
-  GameObject* p = plate.get();
-  CookStationDropSM* out = cookStationDrop.get();
-  return p && out && out->Holds(*p);
-}
-
 Routine TacoCook::CookItem(CookWorker w) {
   GameObject* box = TakeBox();
   if (!box) {
@@ -76,7 +70,7 @@ Routine TacoCook::CookItem(CookWorker w) {
 
 void TacoCook::FillingIn(Filling f) {
   TacoCook* cook = f.cook.get();
-  bool here = cook && cook->stillHere(f.plate);
+  bool here = cook && cook->plateOnOutput(f.plate);
   PlateElementStackManager* parts = here ? Parts(f.plate.get()) : nullptr;
   if (parts) SetShown(parts->mince.get(), true);
   if (GameObject* box = f.box.get()) {
@@ -88,7 +82,7 @@ void TacoCook::FillingIn(Filling f) {
   if (!lavash) return;
   BlendShapeTo(*lavash, 100, kFoldTime, f.plate).OnComplete([f] {
     TacoCook* c = f.cook.get();
-    if (!c || !c->stillHere(f.plate)) return;
+    if (!c || !c->plateOnOutput(f.plate)) return;
     PlateElementStackManager* p = Parts(f.plate.get());
     GameObject* l = p ? p->lavashRenderer.get() : nullptr;
     if (BlendShape(l) >= 100) SetBlendShape(l, 100);

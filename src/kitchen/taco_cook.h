@@ -39,7 +39,6 @@ class TacoCook : public Cook {
     ObjRef plate;
   };
   static void FillingIn(Filling f);
-  bool stillHere(const ObjRef& plate) const;
 };
 
 }  // namespace bistro
