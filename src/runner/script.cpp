@@ -397,17 +397,17 @@ bool Matches(const ordered_json& expected, const ordered_json& actual) {
 }
 
 // "Joystick" is the first of that type on the object, "Joystick[1]" the second.
-Component* FindComponent(GameObject& o, const std::string& spec, std::string& failure) {
-  std::string type = spec;
+Component* FindComponent(GameObject& o, const std::string& named, std::string& failure) {
+  std::string type = named;
   long long nth = 0;
-  if (std::size_t b = spec.find('['); b != std::string::npos && spec.back() == ']') {
-    type = spec.substr(0, b);
-    if (!ParseInt(spec.substr(b + 1, spec.size() - b - 2), nth) || nth < 0) nth = -1;
+  if (std::size_t b = named.find('['); b != std::string::npos && named.back() == ']') {
+    type = named.substr(0, b);
+    if (!ParseInt(named.substr(b + 1, named.size() - b - 2), nth) || nth < 0) nth = -1;
   }
   long long seen = 0;
   for (const auto& c : o.components())
     if (c->TypeName() == type && seen++ == nth) return c.get();
-  failure = "'" + o.Path() + "' has no " + spec + " component";
+  failure = "'" + o.Path() + "' has no " + named + " component";
   return nullptr;
 }
 
