@@ -348,17 +348,7 @@ std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string VecText(Vec3 v) {
-  // Appended piece by piece: GCC 12 sees a false overlap in "(" + string.
-  std::string s = "(";
-  s += Num(v.x);
-  s += ", ";
-  s += Num(v.y);
-  s += ", ";
-  s += Num(v.z);
-  s += ")";
-  return s;
-}
+std::string VecText(Vec3 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")"; }
 
 GameObject* FindObject(World& w, const std::string& path, std::string& failure) {
   GameObject* o = w.scene.FindByPath(path);
