@@ -198,12 +198,13 @@ class Tweens {
   class Busy;
   class Pin;
 
-  Record& At(uint32_t slot);
-  const Record& At(uint32_t slot) const;
-  Record* Live(Handle h);
-  const Record* Live(Handle h) const;
-  Handle HandleOf(uint32_t slot) const;
-  uint32_t Root(uint32_t slot) const;
+  // Defined inline in tween_record.h, which only the tween sources include.
+  inline Record& At(uint32_t slot);
+  inline const Record& At(uint32_t slot) const;
+  inline Record* Live(Handle h);
+  inline const Record* Live(Handle h) const;
+  inline Handle HandleOf(uint32_t slot) const;
+  inline uint32_t Root(uint32_t slot) const;
 
   uint32_t Allocate();
   void Grow();
@@ -215,8 +216,8 @@ class Tweens {
   Tween CreateWobble(Kind kind, GameObject& obj, Vec3 amount, float duration, int vibrato,
                      float shape, bool fadeOut);
 
-  GameObject* Target(const Record& r) const;
-  bool TargetLost(const Record& r) const;
+  inline GameObject* Target(const Record& r) const;
+  inline bool TargetLost(const Record& r) const;
   Record* OpenSequence(TweenHandle seq);
   bool Adoptable(const Record& seq, TweenHandle t) const;
   void Place(uint32_t seq, uint32_t child, float at);
@@ -237,7 +238,7 @@ class Tweens {
   void Drop(uint32_t slot);
   void CompleteNow(uint32_t slot);
   int KillMatching(uint32_t slot, Handle target, bool complete);
-  void Queue(uint32_t slot) { pending_.push_back(HandleOf(slot)); }
+  inline void Queue(uint32_t slot);
   void Flush();
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
