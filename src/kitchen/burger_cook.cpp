@@ -32,11 +32,6 @@ Tween PartOnto(GameObject* part, GameObject* point) {
 
 }  // namespace
 
-void BurgerCook::Describe(FieldVisitor& v) {
-  Cook::Describe(v);
-  Field(v, "smoke", smoke);
-}
-
 Routine BurgerCook::CookItem(CookWorker w) {
   GameObject* box = TakeBox();
   if (!box) {
@@ -44,12 +39,7 @@ Routine BurgerCook::CookItem(CookWorker w) {
     co_return;
   }
   JumpLocal(*box, {0, kFirstHopHeight, 0}, kFirstHopPower, kBoxJumpTime);
-  co_await Seconds(grill::kSettle);
-  if (ParticleEffect* s = smoke.get()) s->Play();
-  Working(w);
-  co_await Seconds(grill::kBeforeFlip);
-  grill::Flip(*this, currentObject, PoolTypes::Hamburger, grill::kBunFlipHeight);
-  co_await Seconds(cutTime);
+  co_await Grill(w, PoolTypes::Hamburger, grill::kBunFlipHeight);
 
   box = currentObject.get();
   GameObject* plate = box ? Deliver(box->position()) : nullptr;

@@ -3,17 +3,14 @@
 // assembled in front of the player: patty, cheese, tomato, top bun. The
 // assembly finishes after the next item has started, and the player may take
 // the plate while it runs.
-#include "kitchen/cook.h"
-#include "platform/particles.h"
+#include "kitchen/grill_cook.h"
 
 namespace bistro {
 
-class BurgerCook : public Cook {
+class BurgerCook : public GrillCook {
   BISTRO_COMPONENT(BurgerCook)
 
  public:
-  Ref<ParticleEffect> smoke;
-
   static constexpr float kFirstHopHeight = 1.7f;
   static constexpr float kFirstHopPower = 2;
   static constexpr float kShrinkTime = 0.2f;
@@ -21,7 +18,6 @@ class BurgerCook : public Cook {
   static constexpr float kPartPower = 2;
   static constexpr float kPartTime = 0.2f;
 
-  void Describe(FieldVisitor& v) override;
 
  protected:
   Routine CookItem(CookWorker w) override;

@@ -9,11 +9,6 @@ namespace bistro {
 
 BISTRO_REGISTER_COMPONENT(MeatCook);
 
-void MeatCook::Describe(FieldVisitor& v) {
-  Cook::Describe(v);
-  Field(v, "smoke", smoke);
-}
-
 Routine MeatCook::CookItem(CookWorker w) {
   GameObject* box = TakeBox();
   if (!box) {
@@ -21,12 +16,7 @@ Routine MeatCook::CookItem(CookWorker w) {
     co_return;
   }
   JumpLocal(*box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime);
-  co_await Seconds(grill::kSettle);
-  if (ParticleEffect* s = smoke.get()) s->Play();
-  Working(w);
-  co_await Seconds(grill::kBeforeFlip);
-  grill::Flip(*this, currentObject, PoolTypes::Meat, grill::kMeatFlipHeight);
-  co_await Seconds(cutTime);
+  co_await Grill(w, PoolTypes::Meat, grill::kMeatFlipHeight);
   grill::ShowCooked(currentObject.get(), PoolTypes::Meat, false);
   if (ParticleEffect* s = smoke.get()) s->Stop();
   NotWorking(w);

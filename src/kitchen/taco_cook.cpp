@@ -21,11 +21,6 @@ PlateElementStackManager* Parts(GameObject* plate) {
 
 }  // namespace
 
-void TacoCook::Describe(FieldVisitor& v) {
-  Cook::Describe(v);
-  Field(v, "smoke", smoke);
-}
-
 Routine TacoCook::CookItem(CookWorker w) {
   GameObject* box = TakeBox();
   if (!box) {
@@ -38,12 +33,7 @@ Routine TacoCook::CookItem(CookWorker w) {
     JumpLocal(*box, kFirstHop, kFirstHopPower, kBoxJumpTime);
     world().tweens.LocalRotate(*box, Vec3{0, 90, 0}, kBoxJumpTime);
   }
-  co_await Seconds(grill::kSettle);
-  if (ParticleEffect* s = smoke.get()) s->Play();
-  Working(w);
-  co_await Seconds(grill::kBeforeFlip);
-  grill::Flip(*this, currentObject, PoolTypes::Taco, grill::kBunFlipHeight);
-  co_await Seconds(cutTime);
+  co_await Grill(w, PoolTypes::Taco, grill::kBunFlipHeight);
 
   box = currentObject.get();
   GameObject* plate = box ? Deliver(box->position()) : nullptr;

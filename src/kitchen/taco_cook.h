@@ -2,17 +2,14 @@
 // The taco grill: the filling is grilled on the box, then hops into the open
 // taco on the plate, which folds while the next item starts. It works for
 // the versus opponent too, with a plainer first hop.
-#include "kitchen/cook.h"
-#include "platform/particles.h"
+#include "kitchen/grill_cook.h"
 
 namespace bistro {
 
-class TacoCook : public Cook {
+class TacoCook : public GrillCook {
   BISTRO_COMPONENT(TacoCook)
 
  public:
-  Ref<ParticleEffect> smoke;
-
   static constexpr Vec3 kFirstHop{-0.27f, 1.6f, 0};
   static constexpr float kFirstHopPower = 2;
   static constexpr Vec3 kOpponentFirstHop{0, 1, 0};
@@ -21,7 +18,6 @@ class TacoCook : public Cook {
   static constexpr float kFillTime = 0.2f;
   static constexpr float kFoldTime = 0.5f;
 
-  void Describe(FieldVisitor& v) override;
   // The opponent's sequence repeats like the other stations' (the opponent's
   // lines never bring it here, so this only matters to authored scenes).
   Routine StartCuttingPvP() override { return OpponentFrame(); }
