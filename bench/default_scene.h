@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/scene_file.h"
-#include "platform/world.h"
+#include "platform/data/scene_file.h"
+#include "platform/core/world.h"
 #include "runner/embedded_scene.h"
 
 namespace bistro::bench {

@@ -6,7 +6,7 @@
 
 #include "alloc_counter.h"
 #include "default_scene.h"
-#include "platform/joystick.h"
+#include "platform/ui/joystick.h"
 
 namespace bistro {
 namespace {

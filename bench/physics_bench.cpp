@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/character_controller.h"
-#include "platform/collider.h"
-#include "platform/physics.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 namespace {

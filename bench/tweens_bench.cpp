@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 namespace {

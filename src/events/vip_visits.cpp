@@ -1,6 +1,6 @@
 #include "events/vip_visits.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -1,7 +1,7 @@
 #include "frame/event_manager.h"
 
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/singleton.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bistro {
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/component_registry.h"
-#include "platform/scene_file.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/data/scene_file.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/pool_types.h"
-#include "platform/scene.h"
+#include "shared/pool_types.h"
+#include "platform/core/scene.h"
 
 namespace bistro {
 

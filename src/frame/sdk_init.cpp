@@ -1,7 +1,7 @@
 #include "frame/sdk_init.h"
 
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -2,7 +2,7 @@
 // Scene singletons: the first component of a kind to be created registers
 // itself; a later duplicate destroys its own scene object. `Instance()` finds
 // the component in the scene when nothing has registered yet.
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace bistro {
 

@@ -6,9 +6,9 @@
 #include "kitchen/cook_station_take_sm.h"
 #include "kitchen/station_capacity.h"
 #include "progression/tutorial_steps.h"
-#include "platform/animator.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/present/animator.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "player/player_controller.h"
 
 namespace bistro {

@@ -11,9 +11,9 @@
 
 #include "kitchen/item_tickets.h"
 #include "kitchen/station_workers.h"
-#include "platform/collider.h"
-#include "platform/scene.h"
-#include "player/skill_type.h"
+#include "platform/physics/collider.h"
+#include "platform/core/scene.h"
+#include "shared/skill_type.h"
 
 namespace bistro {
 

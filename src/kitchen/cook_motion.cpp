@@ -1,7 +1,7 @@
 #include "kitchen/cook_motion.h"
 
-#include "platform/skinned_mesh.h"
-#include "platform/world.h"
+#include "platform/present/skinned_mesh.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small motions and visual switches the recipe stations share.
-#include "platform/scene.h"
-#include "platform/tweens.h"
+#include "platform/core/scene.h"
+#include "platform/tween/tweens.h"
 
 namespace bistro {
 

@@ -5,8 +5,8 @@
 #include "kitchen/station_capacity.h"
 #include "kitchen/station_workers.h"
 #include "progression/tutorial_steps.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "player/player_controller.h"
 #include "stacks/helper_stack.h"
 

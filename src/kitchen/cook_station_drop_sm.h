@@ -3,9 +3,9 @@
 // versus opponent) standing in its zone.
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/ui.h"
-#include "player/skill_type.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/ui.h"
+#include "shared/skill_type.h"
 #include "stacks/stack_manager.h"
 #include "stacks/transfer_timer.h"
 

@@ -3,8 +3,8 @@
 #include "frame/pool.h"
 #include "kitchen/station_capacity.h"
 #include "progression/tutorial_steps.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "player/player_controller.h"
 
 namespace bistro {

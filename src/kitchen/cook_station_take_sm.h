@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/ui.h"
-#include "player/skill_type.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/ui.h"
+#include "shared/skill_type.h"
 #include "stacks/stack_manager.h"
 
 namespace bistro {

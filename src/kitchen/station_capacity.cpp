@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -3,8 +3,8 @@
 // by the player's level of one skill, and the "n/m" label with its full sign.
 #include <vector>
 
-#include "platform/scene.h"
-#include "player/skill_type.h"
+#include "platform/core/scene.h"
+#include "shared/skill_type.h"
 
 namespace bistro {
 

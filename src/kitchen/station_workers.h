@@ -7,8 +7,8 @@
 // it just has no animator for the station to drive.
 #include <cstdint>
 
-#include "frame/pool_types.h"
-#include "platform/scene.h"
+#include "shared/pool_types.h"
+#include "platform/core/scene.h"
 
 namespace bistro {
 

@@ -2,7 +2,7 @@
 // The player's equipment: the extinguisher picker with the marker on each
 // character model, and the pot trolley. They hold what the controller needs
 // today; fire fighting and pot carrying fill in their behaviour.
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace bistro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pointing hint that pulses while it is shown.
-#include "platform/scene.h"
-#include "platform/tweens.h"
+#include "platform/core/scene.h"
+#include "platform/tween/tweens.h"
 
 namespace bistro {
 

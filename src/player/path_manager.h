@@ -1,7 +1,7 @@
 #pragma once
 // Per level: the path customers walk first, and the area where counter
 // money lies.
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace bistro {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frame/pool.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "versus/pvp_manager.h"
 
 namespace bistro {

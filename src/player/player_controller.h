@@ -2,13 +2,13 @@
 // The player's cook, steered by the on-screen joystick.
 #include <vector>
 
-#include "frame/pool_types.h"
+#include "shared/pool_types.h"
 #include "frame/start_order.h"
-#include "platform/animator.h"
-#include "platform/character_controller.h"
-#include "platform/joystick.h"
-#include "platform/particles.h"
-#include "platform/scene.h"
+#include "platform/present/animator.h"
+#include "platform/physics/character_controller.h"
+#include "platform/ui/joystick.h"
+#include "platform/present/particles.h"
+#include "platform/core/scene.h"
 #include "player/equipment.h"
 #include "player/player_stack_manager.h"
 

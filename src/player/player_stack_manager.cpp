@@ -1,9 +1,9 @@
 #include "player/player_stack_manager.h"
 
 #include "frame/pool.h"
-#include "platform/animator.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/present/animator.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "player/player_controller.h"
 
 namespace bistro {

@@ -1,6 +1,6 @@
 #include "progression/tutorial_steps.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -5,12 +5,12 @@
 #include <exception>
 #include <ostream>
 
-#include "platform/analytics.h"
-#include "platform/dump.h"
-#include "platform/scene_file.h"
-#include "platform/settings_store.h"
-#include "platform/sqlite_store.h"
-#include "platform/world.h"
+#include "platform/services/analytics.h"
+#include "platform/data/dump.h"
+#include "platform/data/scene_file.h"
+#include "platform/store/settings_store.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/core/world.h"
 #include "runner/embedded_scene.h"
 #include "runner/script.h"
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dump.h"
-#include "platform/joystick.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/data/dump.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 #include "runner/script_text.h"
 
 namespace bistro {

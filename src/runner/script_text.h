@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dump.h"
+#include "platform/data/dump.h"
 
 namespace bistro::script_text {
 

@@ -2,9 +2,9 @@
 
 #include "frame/pool.h"
 #include "progression/tutorial_steps.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "player/player_controller.h"
 
 namespace bistro {

@@ -1,6 +1,6 @@
 #include "stacks/food_take_stack_manager.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace bistro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pot's consumer: every food box put into the pot becomes one filled
 // recipe slot, and the box goes back to the pool.
-#include "frame/event_list.h"
+#include "shared/callback_list.h"
 #include "frame/pool.h"
 #include "stacks/stack_manager.h"
 
@@ -24,7 +24,7 @@ class FoodTakeStackManager : public StackManager {
   // The pot it serves: its stack holds the boxes put in, and it counts them
   // as a PotIntake.
   Ref<StackManager> potTakeStackManager;
-  EventList OnFoodBoxAddFinished;
+  CallbackList OnFoodBoxAddFinished;
 
   void Describe(FieldVisitor& v) override;
 

@@ -1,9 +1,9 @@
 #include "stacks/helper_stack.h"
 
 #include "frame/pool.h"
-#include "platform/animator.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/present/animator.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

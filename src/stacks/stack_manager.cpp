@@ -3,8 +3,8 @@
 #include <string>
 
 #include "frame/pool.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/event_list.h"
-#include "frame/pool_types.h"
-#include "platform/scene.h"
+#include "shared/callback_list.h"
+#include "shared/pool_types.h"
+#include "platform/core/scene.h"
 #include "stacks/stack_maps.h"
 
 namespace bistro {
@@ -57,7 +57,7 @@ class StackManager : public Component {
   // then nothing reads it.
   ObjRef levelManager;
   ObjRef inputvisual;  // optional hint, hidden when something is added
-  EventList OnStackAdded;
+  CallbackList OnStackAdded;
   Vec3 targetStackPosOffset{};
 
   static constexpr float kJumpHeight = 1.5f;

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/pool_types.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "shared/pool_types.h"
+#include "platform/data/fields.h"
+#include "platform/core/math.h"
 
 namespace bistro {
 

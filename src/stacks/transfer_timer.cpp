@@ -1,6 +1,6 @@
 #include "stacks/transfer_timer.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 

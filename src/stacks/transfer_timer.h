@@ -20,7 +20,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace bistro {
 

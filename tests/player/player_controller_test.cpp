@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/pool.h"
-#include "platform/collider.h"
-#include "platform/world.h"
+#include "platform/physics/collider.h"
+#include "platform/core/world.h"
 #include "versus/pvp_manager.h"
 
 namespace bistro {

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/component_registry.h"
-#include "platform/joystick.h"
-#include "platform/scene_file.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/ui/joystick.h"
+#include "platform/data/scene_file.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 #include "runner/embedded_scene.h"
 
 namespace bistro {

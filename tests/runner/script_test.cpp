@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/component_registry.h"
-#include "platform/joystick.h"
-#include "platform/scene_file.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/ui/joystick.h"
+#include "platform/data/scene_file.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 namespace bistro {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "progression/tutorial_steps.h"
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "stacks/stack_fixture.h"
 
 namespace bistro {

@@ -29,7 +29,7 @@ TEST_F(FoodTakeTest, ConsumedBoxIsCountedReturnedAndAnnounced) {
   GameObject* box = pot->AddStack("FoodBox", {}, 1, false, false);
   pot->GiveNewTypeToFoodBox(PoolTypes::Tomato);
   int finished = 0;
-  EventConnection c = taker->OnFoodBoxAddFinished.Add([&] { ++finished; });
+  CallbackConnection c = taker->OnFoodBoxAddFinished.Add([&] { ++finished; });
 
   taker->OnFoodBoxAdded(*box->GetComponent<FoodElementStackManager>());
 

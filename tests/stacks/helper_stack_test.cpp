@@ -99,7 +99,7 @@ TEST_F(HelperStackTest, OpponentFrontStackStartsAtTheOriginAndCarries) {
   h->carrierAnimator = anim;
   h->stackStart = {0, 2, 0};
   int raised = 0;
-  EventConnection c = h->OnStackAdded.Add([&] { ++raised; });
+  CallbackConnection c = h->OnStackAdded.Add([&] { ++raised; });
   GameObject* plate = h->AddFrontStackPvP("PlateReady", {}, false);
   h->GiveNewFrontTypeToReadyFoodPvP(PoolTypes::Taco, 0, false);
   EXPECT_TRUE(Near(plate->localPosition(), {0, 0, 0}));

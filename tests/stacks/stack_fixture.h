@@ -9,8 +9,8 @@
 #include <string>
 
 #include "frame/pool.h"
-#include "platform/animator.h"
-#include "platform/world.h"
+#include "platform/present/animator.h"
+#include "platform/core/world.h"
 #include "player/player_controller.h"
 #include "player/player_stack_manager.h"
 

@@ -50,7 +50,7 @@ TEST_F(StackManagerTest, AddedObjectCountsAtOnceAndJumpsIntoItsSlot) {
   GameObject* hint = Object("Hint");
   s->inputvisual = hint;
   int raised = 0;
-  EventConnection c = s->OnStackAdded.Add([&] { ++raised; });
+  CallbackConnection c = s->OnStackAdded.Add([&] { ++raised; });
 
   s->AddStack("Tray", {10, 0, 0}, 1, false, false);
   GameObject* second = s->AddStack("Tray", {0, 0, 0}, 1, true, false);

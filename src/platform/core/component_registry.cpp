@@ -1,0 +1,26 @@
+#include "platform/core/component_registry.h"
+
+namespace bistro {
+
+ComponentRegistry& ComponentRegistry::Get() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+void ComponentRegistry::Add(std::string_view name, Factory f) { factories_[std::string(name)] = f; }
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+  auto it = factories_.find(name);
+  if (it == factories_.end()) return nullptr;
+  return it->second();
+}
+
+bool ComponentRegistry::Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+
+std::vector<std::string> ComponentRegistry::Names() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : factories_) out.push_back(k);
+  return out;
+}
+
+}  // namespace bistro

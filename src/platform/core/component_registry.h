@@ -1,0 +1,41 @@
+#pragma once
+// Component types by name, for scene files, dumps and template copies.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/scene.h"
+
+namespace bistro {
+
+class ComponentRegistry {
+ public:
+  using Factory = std::unique_ptr<Component> (*)();
+  static ComponentRegistry& Get();
+
+  void Add(std::string_view name, Factory f);
+  // None when the name is unknown.
+  std::unique_ptr<Component> Create(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  std::vector<std::string> Names() const;  // sorted
+
+ private:
+  std::map<std::string, Factory, std::less<>> factories_;
+};
+
+template <class T>
+bool RegisterComponentType() {
+  ComponentRegistry::Get().Add(T::kTypeName, []() -> std::unique_ptr<Component> {
+    return std::make_unique<T>();
+  });
+  return true;
+}
+
+// In the component's .cpp: BISTRO_REGISTER_COMPONENT(PlayerController)
+#define BISTRO_REGISTER_COMPONENT(T) \
+  [[maybe_unused]] static const bool bistro_registered_##T = ::bistro::RegisterComponentType<T>()
+
+}  // namespace bistro

@@ -1,0 +1,106 @@
+#pragma once
+// Trigger contacts between colliders, stepped once per fixed step. There are
+// no dynamics: bodies go where the game puts them, and the physics world only
+// reports which trigger zones they are in.
+//
+// A pair of colliders is in contact when at least one is a trigger, at least
+// one belongs to a body (an object with a Rigidbody or a character mover on it
+// or above it), they are not parts of the same body and their shapes overlap.
+// Each step reports, for the pairs sorted by the colliders' handles, first the
+// contacts that ended, then the new ones, then the lasting ones, so a body
+// crossing from one zone into the next hears the leave before the enter.
+#include <cstddef>
+#include <vector>
+
+#include "platform/physics/broadphase.h"
+#include "platform/physics/geometry.h"
+#include "platform/core/handle.h"
+
+namespace bistro {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Scene;
+
+class Physics {
+ public:
+  Physics() = default;
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  void Step(float dt);
+  // Forgets every collider, body and contact without telling anyone.
+  void Clear();
+
+  // Colliders in the world whose shapes overlap the sphere, in handle order.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, bool includeTriggers = true) const;
+  void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers = true) const;
+
+  // In contact as of the last step.
+  bool IsTouching(const Collider& a, const Collider& b) const;
+  std::size_t colliderCount() const { return colliders_.size(); }
+  std::size_t contactCount() const { return contacts_.size(); }
+  // True while a step delivers its events.
+  bool locked() const { return locked_; }
+
+  // Shapes of the solid colliders a mover on `self` can bump into within
+  // `region`: not triggers, not on `self` or below it.
+  void GatherSolids(const Bounds& region, const GameObject& self, std::vector<Shape>& out) const;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  enum class Kind : uint8_t { Enter, Stay, Exit };
+  struct Contact {
+    Handle ha, hb;  // ha before hb
+    Collider* a;
+    Collider* b;
+  };
+  struct Event {
+    Contact pair;
+    bool toA, toB;
+  };
+  struct Proxy {
+    Collider* collider;
+    const GameObject* body;  // the object carrying its body, if any
+    bool trigger;
+  };
+
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  // The collider is going away; with `notify`, the other side of each of its
+  // contacts hears the leave now, while the collider can still be named.
+  void Forget(Collider& c, bool notify);
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+
+  void BuildProxies();
+  const GameObject* BodyOf(const GameObject& o) const;
+  void Diff();
+  void Dispatch(const std::vector<Event>& events, Kind kind);
+  bool Alive(Handle h, const Collider* c) const;
+  static void Send(Kind kind, Collider& self, Collider& other);
+
+  Scene* scene_ = nullptr;
+  std::vector<Collider*> colliders_;  // in the world now, sorted by handle
+  std::vector<Collider*> linked_;     // every collider pointing at this world
+  std::vector<Rigidbody*> rigidbodies_;
+
+  // Per-step buffers, kept for their capacity.
+  std::vector<Handle> bodyObjects_;
+  std::vector<Proxy> proxies_;
+  std::vector<Shape> shapes_;
+  std::vector<Bounds> bounds_;
+  std::vector<uint8_t> isBody_;
+  std::vector<IndexPair> candidates_;
+  SweepAndPrune broadphase_;
+  std::vector<Contact> contacts_;  // sorted by (ha, hb)
+  std::vector<Contact> next_;
+  std::vector<Event> exits_, enters_, stays_;
+  bool locked_ = false;
+};
+
+}  // namespace bistro

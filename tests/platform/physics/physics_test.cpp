@@ -1,0 +1,326 @@
+#include "platform/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/physics/broadphase.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/world.h"
+
+namespace bistro {
+namespace {
+
+// Writes "self:kind:other" for every trigger call its object hears.
+class Recorder : public Component {
+  BISTRO_COMPONENT(Recorder)
+ public:
+  std::vector<std::string>* log = nullptr;
+  InplaceFunction<void(Collider&)> onEnter;
+  void OnTriggerEnter(Collider& o) override {
+    Note("enter", o);
+    if (onEnter) onEnter(o);
+  }
+  void OnTriggerStay(Collider& o) override { Note("stay", o); }
+  void OnTriggerExit(Collider& o) override { Note("exit", o); }
+
+ private:
+  void Note(const char* kind, Collider& o) {
+    log->push_back(gameObject().name() + ":" + kind + ":" + o.gameObject().name());
+  }
+};
+
+using Log = std::vector<std::string>;
+
+struct PhysicsTest : ::testing::Test {
+  World w;
+  Log log;
+
+  void Step() { w.physics.Step(w.time.fixedDeltaTime); }
+  Log Take() {
+    Log out;
+    out.swap(log);
+    return out;
+  }
+  GameObject* Obj(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+    GameObject* o = w.scene.CreateObject(name, parent);
+    o->SetPosition(at);
+    o->AddComponent<Recorder>()->log = &log;
+    return o;
+  }
+  BoxCollider* Zone(const std::string& name, Vec3 at, Vec3 size = {2, 2, 2}) {
+    auto* box = Obj(name, at)->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    return box;
+  }
+  SphereCollider* Body(const std::string& name, Vec3 at, float radius = 0.5f) {
+    GameObject* o = Obj(name, at);
+    o->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* s = o->AddComponent<SphereCollider>();
+    s->radius = radius;
+    return s;
+  }
+};
+
+TEST_F(PhysicsTest, BodyWalkingThroughAZoneEntersStaysAndLeaves) {
+  Zone("zone", {0, 0, 0});
+  SphereCollider* body = Body("body", {-3, 0, 0});
+  Log seen;
+  for (float x : {-3.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f}) {
+    body->gameObject().SetPosition({x, 0, 0});
+    w.Frame(w.time.fixedDeltaTime);  // one fixed step per frame
+    Log step = Take();
+    seen.push_back(std::to_string(static_cast<int>(x)) + (step.empty() ? "" : " " + step[0] + " " + step[1]));
+    EXPECT_TRUE(step.empty() || step.size() == 2) << "one call per side";
+  }
+  EXPECT_EQ(seen, (Log{"-3", "-1 zone:enter:body body:enter:zone", "0 zone:stay:body body:stay:zone",
+                       "1 zone:stay:body body:stay:zone", "2 zone:exit:body body:exit:zone", "3"}));
+}
+
+TEST_F(PhysicsTest, ContactEndsWhenEitherSideLeavesTheWorld) {
+  BoxCollider* zone = Zone("zone", {0, 0, 0});
+  SphereCollider* body = Body("body", {0, 0, 0});
+  Step();
+  Take();
+
+  // Deactivated body: the zone hears the leave, the inactive body nothing.
+  body->gameObject().SetActive(false);
+  Step();
+  EXPECT_EQ(Take(), (Log{"zone:exit:body"}));
+  Step();
+  EXPECT_EQ(Take(), Log{});
+  body->gameObject().SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (Log{"zone:enter:body", "body:enter:zone"}));
+
+  // Switched-off zone: the body hears the leave, the zone no more events.
+  zone->SetEnabled(false);
+  Step();
+  EXPECT_EQ(Take(), (Log{"body:exit:zone"}));
+  Step();
+  EXPECT_EQ(Take(), Log{});
+  zone->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (Log{"zone:enter:body", "body:enter:zone"}));
+
+  // Off and on again between two steps changes nothing.
+  zone->SetEnabled(false);
+  zone->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (Log{"zone:stay:body", "body:stay:zone"}));
+}
+
+TEST_F(PhysicsTest, DestroyedBodyLeavesTheZoneWhileItCanStillBeNamed) {
+  Zone("zone", {0, 0, 0});
+  SphereCollider* body = Body("body", {0, 0, 0});
+  Step();
+  Take();
+  w.scene.Destroy(&body->gameObject());
+  w.Frame(0.001f);  // no fixed step; the object goes at the end of the frame
+  EXPECT_EQ(Take(), (Log{"zone:exit:body"}));
+  Step();
+  EXPECT_EQ(Take(), Log{});
+  EXPECT_EQ(w.physics.contactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, PairsThatAreNotTriggerAndBodyStayQuiet) {
+  // Two zones, no body.
+  Zone("a", {0, 0, 0});
+  Zone("b", {0.5f, 0, 0});
+  // Solid body against a solid wall.
+  Body("rolling", {10, 0, 0});
+  Obj("wall", {10.5f, 0, 0})->AddComponent<BoxCollider>();
+  // A trigger carried by a body against that same body's own capsule.
+  GameObject* player = Obj("player", {20, 0, 0});
+  player->AddComponent<CharacterController>();
+  Obj("reach", {20, 0, 0}, player)->AddComponent<SphereCollider>()->isTrigger = true;
+  Step();
+  Step();
+  EXPECT_EQ(Take(), Log{});
+  EXPECT_EQ(w.physics.contactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, EventsFollowHandleOrderWithLeavesFirst) {
+  // Slots are reused last-freed first, so creation order and handle order
+  // differ here.
+  std::vector<GameObject*> spares;
+  for (int i = 0; i < 6; ++i) {
+    spares.push_back(w.scene.CreateObject("spare"));
+    spares.back()->AddComponent<Recorder>();
+  }
+  for (GameObject* s : spares) w.scene.Destroy(s);
+  w.Frame(0.001f);
+
+  Zone("left", {-2, 0, 0});
+  BoxCollider* z1 = Zone("z1", {0, 0, 0});
+  BoxCollider* z2 = Zone("z2", {0, 0, 0});
+  BoxCollider* z3 = Zone("z3", {0, 0, 0});
+  SphereCollider* body = Body("body", {-2, 0, 0});
+  Step();
+  Take();
+
+  body->gameObject().SetPosition({0, 0, 0});
+  Step();
+  std::vector<BoxCollider*> zones{z1, z2, z3};
+  std::sort(zones.begin(), zones.end(), [](BoxCollider* a, BoxCollider* b) {
+    return a->handle().slot != b->handle().slot ? a->handle().slot < b->handle().slot
+                                                : a->handle().serial < b->handle().serial;
+  });
+  ASSERT_NE(zones[0], z1) << "the test needs a handle order unlike creation order";
+  Log expected{"left:exit:body", "body:exit:left"};
+  for (BoxCollider* z : zones) {
+    // The body's components hear about each pair right after the zone's.
+    bool bodyFirst = body->handle().slot < z->handle().slot;
+    std::string zn = z->gameObject().name();
+    if (bodyFirst) {
+      expected.push_back("body:enter:" + zn);
+      expected.push_back(zn + ":enter:body");
+    } else {
+      expected.push_back(zn + ":enter:body");
+      expected.push_back("body:enter:" + zn);
+    }
+  }
+  EXPECT_EQ(Take(), expected);
+}
+
+TEST_F(PhysicsTest, CallbacksChangeTheWorldFromTheNextStep) {
+  BoxCollider* pool = Zone("pool", {0, 0, 0});
+  Zone("later", {0, 0, 0});
+  SphereCollider* body = Body("body", {0, 0, 0});
+  GameObject* spawned = nullptr;
+  // Entering the pool zone sends the body back to its pool and switches the
+  // zone off, mid-dispatch, and drops a new zone where the body stands.
+  pool->gameObject().GetComponent<Recorder>()->onEnter = [&](Collider& other) {
+    other.gameObject().SetActive(false);
+    pool->SetEnabled(false);
+    spawned = Obj("spawned", {0, 0, 0});
+    spawned->AddComponent<SphereCollider>()->isTrigger = true;
+  };
+  Step();
+  Log first = Take();
+  // The pool heard first (lower handle); the body, inactive now, hears nothing
+  // more; the other zone still gets this step's enter; the new zone waits.
+  EXPECT_EQ(first, (Log{"pool:enter:body", "later:enter:body"}));
+  Step();
+  EXPECT_EQ(Take(), (Log{"later:exit:body"}));
+  body->gameObject().SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (Log{"later:enter:body", "body:enter:later", "body:enter:spawned", "spawned:enter:body"}));
+}
+
+TEST_F(PhysicsTest, OnlyActiveEnabledCollidersCost) {
+  GameObject* idle = w.scene.CreateObject("idle");
+  idle->SetActive(false);
+  for (int i = 0; i < 50; ++i) {
+    auto* z = w.scene.CreateObject("pooled", idle)->AddComponent<BoxCollider>();
+    z->isTrigger = true;
+  }
+  Body("body", {0, 0, 0});
+  EXPECT_EQ(w.physics.colliderCount(), 1u);
+  idle->SetActive(true);
+  EXPECT_EQ(w.physics.colliderCount(), 51u);
+  Step();
+  EXPECT_EQ(w.physics.contactCount(), 50u);
+  EXPECT_EQ(Take().size(), 50u);
+  idle->SetActive(false);
+  EXPECT_EQ(w.physics.colliderCount(), 1u);
+  Step();
+  EXPECT_EQ(w.physics.contactCount(), 0u);
+  EXPECT_EQ(Take().size(), 50u) << "the body hears every pooled zone go";
+}
+
+TEST_F(PhysicsTest, ShapesFollowWorldPlacement) {
+  // A parent's scale and turn reach the child's box: a 1 m box scaled by 4
+  // along x and turned 90 degrees spans 4 m along z.
+  GameObject* parent = w.scene.CreateObject("parent");
+  parent->SetLocalScale({4, 1, 1});
+  parent->SetLocalEulerAngles({0, 90, 0});
+  GameObject* zoneObj = Obj("zone", {0, 0, 0}, parent);
+  auto* zone = zoneObj->AddComponent<BoxCollider>();
+  zone->isTrigger = true;
+  zone->center = {0.25f, 0, 0};  // local: shifted 1 m along world -z
+  SphereCollider* body = Body("body", {0, 0, -2.9f}, 0.1f);
+  Step();
+  EXPECT_TRUE(w.physics.IsTouching(*zone, *body));
+  body->gameObject().SetPosition({0, 0, 1.2f});
+  Step();
+  EXPECT_FALSE(w.physics.IsTouching(*zone, *body));
+  body->gameObject().SetPosition({0.65f, 0, 0});
+  Step();
+  EXPECT_FALSE(w.physics.IsTouching(*zone, *body)) << "half a metre wide across";
+}
+
+TEST_F(PhysicsTest, OverlapSphereListsCollidersInHandleOrder) {
+  BoxCollider* a = Zone("a", {1, 0, 0});
+  SphereCollider* b = Body("b", {-1, 0, 0});
+  Zone("far", {10, 0, 0});
+  auto* c = Obj("c", {0, 1, 0})->AddComponent<CapsuleCollider>();
+  EXPECT_EQ(w.physics.OverlapSphere({0, 0, 0}, 0.6f), (std::vector<Collider*>{a, b, c}));
+  EXPECT_EQ(w.physics.OverlapSphere({0, 0, 0}, 0.6f, false), (std::vector<Collider*>{b, c}));
+  c->SetEnabled(false);
+  EXPECT_EQ(w.physics.OverlapSphere({0, 0, 0}, 0.6f), (std::vector<Collider*>{a, b}));
+}
+
+TEST_F(PhysicsTest, CopiesKeepTheAuthoredShape) {
+  BoxCollider* zone = Zone("zone", {0, 0, 0}, {3, 1, 1});
+  zone->center = {0, 0.5f, 0};
+  auto* capsule = zone->gameObject().AddComponent<CapsuleCollider>();
+  capsule->radius = 0.25f;
+  capsule->height = 3;
+  capsule->direction = 2;
+  GameObject* copy = w.scene.Instantiate(zone->gameObject());
+  auto* box = copy->GetComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isTrigger);
+  EXPECT_EQ(box->size, (Vec3{3, 1, 1}));
+  EXPECT_EQ(box->center, (Vec3{0, 0.5f, 0}));
+  auto* cap = copy->GetComponent<CapsuleCollider>();
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(cap->direction, 2);
+  EXPECT_FLOAT_EQ(cap->height, 3);
+  EXPECT_EQ(w.physics.colliderCount(), 4u);
+}
+
+TEST(SweepAndPruneTest, FindsTheSamePairsAsCheckingEveryPair) {
+  // Boxes drifting over steps, so the kept order, the re-sort and the axis
+  // switch all get used; ties on the sweep axis included.
+  uint32_t seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  std::vector<Bounds> boxes;
+  std::vector<uint8_t> flagged;
+  for (int i = 0; i < 120; ++i) {
+    Vec3 c{i % 10 == 0 ? 0.0f : next(-10, 10), next(-1, 1), next(-3, 3)};
+    Vec3 e{next(0.2f, 1.5f), next(0.2f, 1.5f), next(0.2f, 1.5f)};
+    boxes.push_back(Bounds::FromCenterExtents(c, e));
+    flagged.push_back(i % 4 == 0 ? 1 : 0);
+  }
+  SweepAndPrune sap;
+  std::vector<IndexPair> found, expected;
+  for (int step = 0; step < 40; ++step) {
+    for (std::size_t i = 0; i < boxes.size(); i += 3) {
+      // Stretch the field along z after a while so the sweep changes axis.
+      Vec3 d{next(-0.3f, 0.3f), 0, step > 20 ? boxes[i].center().z * 0.2f : next(-0.3f, 0.3f)};
+      boxes[i] = {boxes[i].min + d, boxes[i].max + d};
+    }
+    sap.Find(boxes, flagged, found);
+    expected.clear();
+    for (uint32_t i = 0; i < boxes.size(); ++i)
+      for (uint32_t j = i + 1; j < boxes.size(); ++j)
+        if ((flagged[i] || flagged[j]) && boxes[i].Intersects(boxes[j])) expected.push_back({i, j});
+    ASSERT_EQ(found, expected) << "step " << step;
+  }
+  EXPECT_EQ(sap.axis(), 2) << "spread most along z by the end";
+}
+
+}  // namespace
+}  // namespace bistro

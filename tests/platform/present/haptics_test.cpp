@@ -1,0 +1,62 @@
+#include "platform/present/haptics.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/time/scheduler.h"
+#include "platform/core/world.h"
+
+namespace bistro {
+namespace {
+
+TEST(HapticsTest, RequestsAreRecordedWithTheTimeTheyWereMade) {
+  GameTime time;
+  Haptics haptics;
+  haptics.Pulse(HapticPulse::Warning);  // unbound: time 0
+  haptics.Bind(&time);
+  time.time = 10.5;
+  haptics.Pulse(HapticPulse::Light);
+  time.time = 11.25;
+  haptics.Continuous(0.2f, 0.3f, 0.75f);
+  haptics.Pulse(HapticPulse::Light);
+
+  ASSERT_EQ(haptics.records().size(), 4u);
+  EXPECT_EQ(haptics.records()[0].time, 0.0);
+  EXPECT_EQ(haptics.records()[1].time, 10.5);
+  const HapticRecord& c = haptics.records()[2];
+  EXPECT_TRUE(c.continuous);
+  EXPECT_EQ(c.time, 11.25);
+  EXPECT_EQ(c.intensity, 0.2f);
+  EXPECT_EQ(c.sharpness, 0.3f);
+  EXPECT_EQ(c.duration, 0.75f);
+  EXPECT_EQ(haptics.Count(HapticPulse::Light), 2u);
+  EXPECT_EQ(haptics.Count(HapticPulse::Soft), 0u);
+  EXPECT_EQ(haptics.ContinuousCount(), 1u);
+
+  haptics.Clear();
+  EXPECT_TRUE(haptics.records().empty());
+}
+
+TEST(HapticsTest, TheDumpNamesEachKind) {
+  GameTime time;
+  Haptics haptics;
+  haptics.Bind(&time);
+  time.time = 2.0;
+  haptics.Pulse(HapticPulse::Success);
+  haptics.Continuous(0.5f, 0.25f, 1.0f);
+
+  EXPECT_EQ(haptics.ToJson(), nlohmann::json::parse(R"([
+    {"time": 2.0, "kind": "Success"},
+    {"time": 2.0, "kind": "Continuous", "intensity": 0.5, "sharpness": 0.25, "duration": 1.0}
+  ])"));
+}
+
+TEST(HapticsTest, TheWorldStampsRequestsWithItsClock) {
+  World world;
+  world.Frame(0.25f);
+  world.haptics.Pulse(HapticPulse::Medium);
+  ASSERT_EQ(world.haptics.records().size(), 1u);
+  EXPECT_EQ(world.haptics.records()[0].time, 0.25);
+}
+
+}  // namespace
+}  // namespace bistro
