@@ -5,7 +5,8 @@
 #include "kitchen/cook_station_drop_sm.h"
 #include "kitchen/cook_station_take_sm.h"
 #include "kitchen/station_capacity.h"
-#include "progression/tutorial_steps.h"
+#include "shared/tutorial_steps.h"
+#include "shared/tags.h"
 #include "platform/present/animator.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
@@ -106,20 +107,20 @@ bool Cook::outputFull() const {
 
 void Cook::OnTriggerEnter(Collider& other) {
   GameObject& body = other.gameObject();
-  if (body.CompareTag("CookHelper")) {
+  if (body.CompareTag(Tags::kCookHelper)) {
     // The helper stays for good: the zone goes quiet, and its work never stops.
     if (BoxCollider* zone = col.get()) zone->SetEnabled(false);
     StartCoroutine(StartCuttingCR(false, WorkerRef<CookStationHelper>::Find(body), nullptr));
     isHelperInside = true;
     return;
   }
-  if (body.CompareTag("PvPPlayer")) {
+  if (body.CompareTag(Tags::kPvPPlayer)) {
     opponent_ = WorkerRef<CookStationOpponent>::Find(body);
     StartCoroutine(StartCuttingPvP());
     isHelperInside = true;
     return;
   }
-  if (!body.CompareTag("Player") || isHelperInside || !playerWorkable() || !inputHasBox()) return;
+  if (!body.CompareTag(Tags::kPlayer) || isHelperInside || !playerWorkable() || !inputHasBox()) return;
   if (PlayerController* pc = PlayerController::Instance()) EnterAsPlayer(*pc);
 }
 
@@ -138,10 +139,10 @@ void Cook::EnterAsPlayer(PlayerController& pc) {
 void Cook::OnTriggerExit(Collider& other) {
   isStop = true;
   GameObject& body = other.gameObject();
-  if (body.CompareTag("Player")) {
+  if (body.CompareTag(Tags::kPlayer)) {
     if (PlayerController* pc = PlayerController::Instance()) LeaveAsPlayer(*pc);
     Abandon();
-  } else if (body.CompareTag("PvPPlayer")) {
+  } else if (body.CompareTag(Tags::kPvPPlayer)) {
     if (CookStationOpponent* o = WorkerRef<CookStationOpponent>::Find(body).get())
       if (Animator* a = o->CookingAnimator()) a->SetBool("is_cutting", false);
     Abandon();

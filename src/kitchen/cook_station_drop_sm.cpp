@@ -1,10 +1,11 @@
 #include "kitchen/cook_station_drop_sm.h"
 
-#include "events/vip_visits.h"
+#include "shared/vip_visits.h"
 #include "frame/pool.h"
 #include "kitchen/station_capacity.h"
 #include "kitchen/station_workers.h"
-#include "progression/tutorial_steps.h"
+#include "shared/tutorial_steps.h"
+#include "shared/tags.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
 #include "player/player_controller.h"
@@ -82,7 +83,7 @@ void CookStationDropSM::OnTriggerStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kCollectors, body);
   if (!rule) return;
-  if (rule->tag == "Player") {
+  if (rule->tag == Tags::kPlayer) {
     PlayerController* pc = PlayerController::Instance();
     PlayerStackManager* carry = pc ? pc->stackManager.get() : nullptr;
     if (!carry) return;

@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 #include "shared/skill_type.h"
+#include "shared/tags.h"
 #include "stacks/stack_manager.h"
 #include "stacks/transfer_timer.h"
 
@@ -33,8 +34,8 @@ class CookStationDropSM : public StackManager {
   // The player's timer starts again every period; the opponent's only when
   // a plate moved.
   static constexpr TransferRule kCollectors[] = {
-      {"Player", TransferPace::Carrier, TransferReset::EveryPeriod},
-      {"PvPPlayer", TransferPace::Carrier, TransferReset::OnTransfer},
+      {Tags::kPlayer, TransferPace::Carrier, TransferReset::EveryPeriod},
+      {Tags::kPvPPlayer, TransferPace::Carrier, TransferReset::OnTransfer},
   };
   static constexpr float kJumpPower = 1.5f;
   static constexpr float kPopScale = 1.3f;

@@ -2,7 +2,8 @@
 
 #include "frame/pool.h"
 #include "kitchen/station_capacity.h"
-#include "progression/tutorial_steps.h"
+#include "shared/tutorial_steps.h"
+#include "shared/tags.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
 #include "player/player_controller.h"
@@ -68,7 +69,7 @@ bool CookStationTakeSM::Accepts(PoolTypes food) const {
 GameObject* CookStationTakeSM::RecipePredicate(const std::vector<ObjRef>& foodObj) const {
   for (auto it = foodObj.rbegin(); it != foodObj.rend(); ++it) {
     GameObject* o = it->get();
-    if (!o || !o->CompareTag("FoodBox")) continue;
+    if (!o || !o->CompareTag(Tags::kFoodBox)) continue;
     auto* food = o->GetComponent<FoodElementStackManager>();
     if (food && Accepts(food->foodType)) return o;
   }
@@ -76,7 +77,7 @@ GameObject* CookStationTakeSM::RecipePredicate(const std::vector<ObjRef>& foodOb
 }
 
 void CookStationTakeSM::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+  if (!other.gameObject().CompareTag(Tags::kPlayer)) return;
   PlayerController* pc = PlayerController::Instance();
   PlayerStackManager* carry = pc ? pc->stackManager.get() : nullptr;
   if (!carry || !carry->hasStack()) return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/stored_keys.h"
 #include "platform/ui/ui.h"
 #include "platform/core/world.h"
 
@@ -9,7 +10,7 @@ namespace bistro {
 
 int SkillLevelFor(SkillType skill, int levelAhead) {
   if (skill == SkillType::EmptySkill) return 0;
-  return world().store->GetInt(SkillLevelKey(skill), 0) + levelAhead;
+  return world().store->GetInt(StoredKeys::SkillLevel(skill), 0) + levelAhead;
 }
 
 template <class T>

@@ -6,15 +6,17 @@
 #include "platform/physics/collider.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
-#include "versus/pvp_manager.h"
+#include "shared/stored_keys.h"
+#include "shared/tags.h"
+#include "shared/versus_match.h"
 
 namespace bistro {
 
 BISTRO_REGISTER_COMPONENT(PlayerController);
 
 namespace {
-constexpr const char* kPlayerSpeedSkillKey = "SkillLevelPlayerSpeed";
-}
+const Seam<CrateVisitor>::Provide kThePlayerAtCrates{[]() -> CrateVisitor* { return PlayerController::Instance(); }};
+}  // namespace
 
 void PlayerController::Describe(FieldVisitor& v) {
   Field(v, "Controller", Controller);
@@ -47,7 +49,7 @@ void PlayerController::ApplyMoveSpeed(int level) {
 
 void PlayerController::Start() {
   instance = this;
-  ApplyMoveSpeed(world().store->GetInt(kPlayerSpeedSkillKey, 0));
+  ApplyMoveSpeed(world().store->GetInt(StoredKeys::SkillLevel(SkillType::PlayerSpeed), 0));
 }
 
 void PlayerController::Update() {
@@ -85,18 +87,18 @@ void PlayerController::Move(float h, float v) {
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("PvPArea")) return;
-  PvPManager* pvp = PvPManager::Instance();
-  if (!pvp || pvp->pvpActive) return;
-  gameObject().SetPosition(pvp->cachedPlayerPos());
+  if (!other.gameObject().CompareTag(Tags::kPvPArea)) return;
+  VersusMatch* match = Seam<VersusMatch>::Find();
+  if (!match || match->MatchRunning()) return;
+  gameObject().SetPosition(match->PlayerPosBeforeMatch());
 }
 
 void PlayerController::OnApplicationQuit() {
   Vec3 p = gameObject().position();
   SettingsStore& s = *world().store;
-  s.SetFloat("PlayerX", p.x);
-  s.SetFloat("PlayerY", p.y);
-  s.SetFloat("PlayerZ", p.z);
+  s.SetFloat(StoredKeys::kPlayerX, p.x);
+  s.SetFloat(StoredKeys::kPlayerY, p.y);
+  s.SetFloat(StoredKeys::kPlayerZ, p.z);
   s.Flush();
 }
 
@@ -121,7 +123,7 @@ void PlayerController::SetCanMove() { StartCoroutine(CanMoveAfterASecond()); }
 
 void PlayerController::UpgradeMoveSpeed() {
   // Runs before the skill's stored level is raised, hence the + 1.
-  ApplyMoveSpeed(world().store->GetInt(kPlayerSpeedSkillKey, 0) + 1);
+  ApplyMoveSpeed(world().store->GetInt(StoredKeys::SkillLevel(SkillType::PlayerSpeed), 0) + 1);
 }
 
 void PlayerController::SetTrolley(bool isTrolley) {

@@ -11,10 +11,11 @@
 #include "platform/core/scene.h"
 #include "player/equipment.h"
 #include "player/player_stack_manager.h"
+#include "stacks/crate_visitor.h"
 
 namespace bistro {
 
-class PlayerController : public Component {
+class PlayerController : public Component, public CrateVisitor {
   BISTRO_COMPONENT(PlayerController)
 
  public:
@@ -55,6 +56,12 @@ class PlayerController : public Component {
   void SetTrolley(bool isTrolley);
   void OnMapChange();
   void PlayConfettiParticle();
+
+  // At a crate the player takes every food, onto its back stack, and from
+  // then on holds that food.
+  TypedStack* CrateStack() override { return stackManager.get(); }
+  bool WantsFood(PoolTypes) const override { return true; }
+  void TookFood(PoolTypes food) override { type = food; }
 
  private:
   void Move(float h, float v);

@@ -39,23 +39,14 @@ void PlayerStackManager::Describe(FieldVisitor& v) {
   Field(v, "PoolBasedCapacities", PoolBasedCapacities);
 }
 
-void PlayerStackManager::SetPoolType(PoolTypes poolType) {
-  collectedType = poolType;
-  SetPoolBasedSpaces();
-  SetPoolCapacity();
-}
-
-void PlayerStackManager::SetPoolBasedSpaces() { ApplyPoolSpacing(PoolBasedSpaces, collectedType); }
-
 void PlayerStackManager::SetPoolCapacity() {
-  ApplyPoolCapacity(PoolBasedCapacities, collectedType, stackCapacity);
+  TypedStack::SetPoolCapacity();
   // One food capacity for boxes on the back and dishes in front.
-  ApplyPoolCapacity(PoolBasedCapacities, PoolTypes::FoodBox, frontStackCapacity);
+  ApplyPoolCapacity(PoolTypes::FoodBox, frontStackCapacity);
 }
 
 void PlayerStackManager::UpgradeCapacity(int trayValue, int foodValue) {
-  PoolBasedCapacities.Set(PoolTypes::Tray, trayValue);
-  PoolBasedCapacities.Set(PoolTypes::FoodBox, foodValue);
+  TypedStack::UpgradeCapacity(trayValue, foodValue);
   frontStackCapacity = foodValue;
   if (collectedType == PoolTypes::None) return;
   SetPoolBasedSpaces();
@@ -98,12 +89,7 @@ Routine PlayerStackManager::FilledVariantAtEndOfFrame(ObjRef plate) {
   if (auto* dish = p->GetComponent<PlateElementStackManager>()) ShowFilledVariant(*p, dish->plateType);
 }
 
-void PlayerStackManager::GiveNewFrontTypeToReadyFood(PoolTypes type, int, bool) {
-  GameObject* plate = frontTop();
-  if (!plate) return;
-  ShowKindChild(*plate, type);
-  if (auto* dish = plate->GetComponent<PlateElementStackManager>()) dish->plateType = type;
-}
+void PlayerStackManager::GiveNewFrontTypeToReadyFood(PoolTypes type, int, bool) { GiveDishTo(frontTop(), type); }
 
 GameObject* PlayerStackManager::RemoveStack() {
   GameObject* obj = StackManager::RemoveStack();

@@ -6,19 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "stacks/stack_manager.h"
-#include "stacks/stack_maps.h"
+#include "stacks/typed_stack.h"
 
 namespace bistro {
 
-class PlayerStackManager : public StackManager {
+class PlayerStackManager : public TypedStack {
   BISTRO_COMPONENT(PlayerStackManager)
 
  public:
-  float playerStackCollectPeriod = 0;
-  int stackCapacity = 0;
+  // collectedType is kept when the back stack empties.
   int frontStackCapacity = 0;
-  PoolTypes collectedType = PoolTypes::None;  // kept when the back stack empties
   PoolTypes frontCollectedType = PoolTypes::None;
   ObjRef maxObject;
   ObjRef frontMaxObject;
@@ -26,24 +23,18 @@ class PlayerStackManager : public StackManager {
   Vec3 frontMaxObjectOffset{};
   std::vector<ObjRef> frontStacks;  // bottom first
   ObjRef frontStackTransform;
-  StackSpaceDictionary PoolBasedSpaces;
-  StackCapacityDictionary PoolBasedCapacities;
 
   static constexpr float kMaxMarkerDelay = 0.3f;
 
   void Describe(FieldVisitor& v) override;
 
-  bool hasCapacity() const { return count() < stackCapacity; }
   bool hasFrontCapacity() const { return frontCount() < frontStackCapacity; }
-  bool hasStack() const { return !stacks.empty(); }
   bool hasFrontStack() const { return !frontStacks.empty(); }
   int frontCount() const { return static_cast<int>(frontStacks.size()); }
   GameObject* frontTop() const { return frontStacks.empty() ? nullptr : frontStacks.back().get(); }
 
-  void SetPoolType(PoolTypes poolType);
-  void SetPoolBasedSpaces();
-  void SetPoolCapacity();
-  void UpgradeCapacity(int trayValue, int foodValue);
+  void SetPoolCapacity() override;
+  void UpgradeCapacity(int trayValue, int foodValue) override;
 
   GameObject* AddStack(std::string_view stackName, Vec3 sourcePos, float jumpPower, bool hasAnimation,
                        bool isDirtyTray) override;
@@ -51,7 +42,7 @@ class PlayerStackManager : public StackManager {
   void GiveNewFrontTypeToReadyFood(PoolTypes type, int meat, bool isFront);
   GameObject* RemoveStack() override;
   GameObject* RemoveFrontStack();
-  GameObject* FindLastRemoveStack(GameObject* match);
+  GameObject* FindLastRemoveStack(GameObject* match) override;
   GameObject* FindLastFrontRemoveStack(GameObject* match);
   void ReorderStacks();
   void ReorderFrontStacks();

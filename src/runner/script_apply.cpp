@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/core/world.h"
 #include "runner/script_text.h"
+#include "shared/tags.h"
 
 namespace bistro {
 
@@ -156,7 +157,7 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
       return true;
     }
     case ScriptOp::Teleport: {
-      GameObject* player = FindTagged(w.scene.roots(), "Player");
+      GameObject* player = FindTagged(w.scene.roots(), Tags::kPlayer);
       if (!player) {
         failure = "no active object is tagged \"Player\"";
         return false;

@@ -1,7 +1,6 @@
 #pragma once
-// The skills offered at each promotion. A skill's level is the stored int
-// "SkillLevel" followed by its name (SkillLevelKey).
-#include <string>
+// The skills offered at each promotion. A skill's level is stored under
+// StoredKeys::SkillLevel.
 #include <string_view>
 
 #include "platform/data/fields.h"
@@ -43,7 +42,5 @@ struct EnumTraits<SkillType> {
 };
 
 inline std::string_view SkillTypeName(SkillType t) { return EnumName(t); }
-// "SkillLevelMeatCookSpeed" and so on.
-inline std::string SkillLevelKey(SkillType t) { return "SkillLevel" + std::string(SkillTypeName(t)); }
 
 }  // namespace bistro

@@ -1,11 +1,11 @@
 #include "stacks/food_stack_manager.h"
 
 #include "frame/pool.h"
-#include "progression/tutorial_steps.h"
-#include "platform/physics/collider.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
-#include "player/player_controller.h"
+#include "platform/physics/collider.h"
+#include "shared/tutorial_steps.h"
+#include "stacks/typed_stack.h"
 
 namespace bistro {
 
@@ -18,13 +18,6 @@ constexpr int kCrateTutorialStep = 3;
 const ComponentTypeInfo kAnyCollider{"Collider",
                                      [](GameObject& o) -> Component* { return o.GetComponent<Collider>(); }};
 }  // namespace
-
-CrateVisitor* CrateVisitor::On(GameObject& body) {
-  for (GameObject* o = &body; o; o = o->parent())
-    for (const auto& c : o->components())
-      if (auto* v = dynamic_cast<CrateVisitor*>(c.get())) return v;
-  return nullptr;
-}
 
 void FoodStackManager::Describe(FieldVisitor& v) {
   StackManager::Describe(v);
@@ -62,61 +55,42 @@ void FoodStackManager::OnTriggerStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kVisitors, body);
   if (!rule) return;
-  if (rule->tag == "Player") {
-    PlayerController* player = PlayerController::Instance();
-    PlayerStackManager* stack = player ? player->stackManager.get() : nullptr;
-    if (!stack) return;
-    timer.Stay(*rule, {.carrier = stack->playerStackCollectPeriod}, true, [&] { return GiveToPlayer(); });
-    return;
-  }
-  CrateVisitor* visitor = CrateVisitor::On(body);
-  HelperStack* stack = visitor ? visitor->CrateStack() : nullptr;
-  // Someone who is not after this food still makes the timer run.
+  bool isPlayer = rule->tag == Tags::kPlayer;
+  CrateVisitor* visitor = isPlayer ? CrateVisitor::Player() : CrateVisitor::On(body);
+  TypedStack* stack = visitor ? visitor->CrateStack() : nullptr;
+  // Without its stack the player's stay counts for nothing; someone else who
+  // is not after this food still makes the timer run.
+  if (isPlayer && !stack) return;
   bool wants = stack && visitor->WantsFood(type);
   TransferPeriods periods{.carrier = stack ? stack->playerStackCollectPeriod : 0.0f};
-  if (rule->tag == "FoodHelper") timer.Stay(*rule, periods, wants, [&] { return GiveToHelper(*stack); });
-  else timer.Stay(*rule, periods, wants, [&] { return GiveToOpponent(*stack); });
+  if (rule->tag == Tags::kPvPPlayer) timer.Stay(*rule, periods, wants, [&] { return GiveToOpponent(*stack); });
+  else timer.Stay(*rule, periods, wants, [&] { return GiveThroughPool(*visitor, *stack, isPlayer); });
 }
 
 void FoodStackManager::OnTriggerExit(Collider& other) {
   if (TransferTimer::Recognise(kVisitors, other.gameObject())) StartRefill();
 }
 
-bool FoodStackManager::GiveToPlayer() {
-  PlayerController* player = PlayerController::Instance();
-  PlayerStackManager& stack = *player->stackManager;
+bool FoodStackManager::GiveThroughPool(CrateVisitor& visitor, TypedStack& stack, bool toPlayer) {
   Pool* pool = Pool::Instance();
   if (!stack.hasCapacity() || !pool) return false;
   GameObject* box = RemoveStack();
   if (!box) return false;
-  world().haptics.Pulse(HapticPulse::Light);
+  if (toPlayer) world().haptics.Pulse(HapticPulse::Light);
   if (auto* food = box->GetComponent<FoodElementStackManager>()) food->OnSendBackPool();
   Vec3 from = box->position();
   pool->SendBack(box);
   stack.SetPoolType(PoolTypes::FoodBox);
   if (stack.AddStack(PoolTypeName(PoolTypes::FoodBox), from, kJumpHeight, true, false))
     stack.GiveNewTypeToFoodBox(type);
-  player->type = type;
-  // A box taken while the crate step runs ends it and starts the delivery step.
-  TutorialSteps::EndIfStep(kCrateTutorialStep, true);
+  visitor.TookFood(type);
+  // A box the player takes while the crate step runs ends it and starts the
+  // delivery step.
+  if (toPlayer) TutorialSteps::EndIfStep(kCrateTutorialStep, true);
   return true;
 }
 
-bool FoodStackManager::GiveToHelper(HelperStack& stack) {
-  Pool* pool = Pool::Instance();
-  if (!stack.hasCapacity() || !pool) return false;
-  GameObject* box = RemoveStack();
-  if (!box) return false;
-  if (auto* food = box->GetComponent<FoodElementStackManager>()) food->OnSendBackPool();
-  Vec3 from = box->position();
-  pool->SendBack(box);
-  stack.SetPoolType(PoolTypes::FoodBox);
-  if (stack.AddStack(PoolTypeName(PoolTypes::FoodBox), from, kJumpHeight, true, false))
-    stack.GiveNewTypeToFoodBox(type);
-  return true;
-}
-
-bool FoodStackManager::GiveToOpponent(HelperStack& stack) {
+bool FoodStackManager::GiveToOpponent(TypedStack& stack) {
   if (!stack.hasCapacity()) return false;
   GameObject* box = RemoveStack();
   if (!box) return false;

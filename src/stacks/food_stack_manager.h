@@ -1,29 +1,15 @@
 #pragma once
 // A food crate: a pile of food boxes of one food that refills itself. The
 // player, a food helper or the versus opponent standing at it takes boxes one
-// at a time.
-#include "stacks/helper_stack.h"
+// at a time (each a CrateVisitor).
+#include "shared/tags.h"
+#include "stacks/crate_visitor.h"
 #include "stacks/stack_manager.h"
 #include "stacks/transfer_timer.h"
 
 namespace bistro {
 
 class Collider;
-
-// What a crate asks of a visitor that is not the player: the stack its boxes
-// go onto and whether it is after this crate's food. The food helper (its
-// neededFoods) and the versus opponent (the food of its current line) answer.
-class CrateVisitor {
- public:
-  virtual HelperStack* CrateStack() = 0;
-  virtual bool WantsFood(PoolTypes food) const = 0;
-
-  // The visitor on the body or on one of its parents; none if there is none.
-  static CrateVisitor* On(GameObject& body);
-
- protected:
-  ~CrateVisitor() = default;
-};
 
 class FoodStackManager : public StackManager {
   BISTRO_COMPONENT(FoodStackManager)
@@ -37,9 +23,9 @@ class FoodStackManager : public StackManager {
   TransferTimer timer;  // timeSinceLastStack
 
   static constexpr TransferRule kVisitors[] = {
-      {"Player", TransferPace::Carrier, TransferReset::EveryPeriod},
-      {"FoodHelper", TransferPace::Carrier, TransferReset::EveryPeriod},
-      {"PvPPlayer", TransferPace::Carrier, TransferReset::EveryPeriod},
+      {Tags::kPlayer, TransferPace::Carrier, TransferReset::EveryPeriod},
+      {Tags::kFoodHelper, TransferPace::Carrier, TransferReset::EveryPeriod},
+      {Tags::kPvPPlayer, TransferPace::Carrier, TransferReset::EveryPeriod},
   };
 
   void Describe(FieldVisitor& v) override;
@@ -52,9 +38,11 @@ class FoodStackManager : public StackManager {
 
  private:
   Routine Refill();
-  bool GiveToPlayer();
-  bool GiveToHelper(HelperStack& stack);
-  bool GiveToOpponent(HelperStack& stack);
+  // The player's and a food helper's box: the crate's goes back to the pool
+  // and a fresh one jumps from where it stood.
+  bool GiveThroughPool(CrateVisitor& visitor, TypedStack& stack, bool toPlayer);
+  // The opponent's: the very box moves.
+  bool GiveToOpponent(TypedStack& stack);
 };
 
 }  // namespace bistro

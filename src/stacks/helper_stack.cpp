@@ -35,21 +35,6 @@ GameObject* HelperStack::FindLastRemoveStack(GameObject* match) {
   return match;
 }
 
-void HelperStack::SetPoolType(PoolTypes poolType) {
-  collectedType = poolType;
-  SetPoolBasedSpaces();
-  SetPoolCapacity();
-}
-
-void HelperStack::SetPoolBasedSpaces() { ApplyPoolSpacing(PoolBasedSpaces, collectedType); }
-
-void HelperStack::SetPoolCapacity() { ApplyPoolCapacity(PoolBasedCapacities, collectedType, stackCapacity); }
-
-void HelperStack::UpgradeCapacity(int trayValue, int foodValue) {
-  PoolBasedCapacities.Set(PoolTypes::Tray, trayValue);
-  PoolBasedCapacities.Set(PoolTypes::FoodBox, foodValue);
-}
-
 GameObject* HelperStack::AddFrontStackPvP(std::string_view stackName, Vec3 sourcePos, bool hasAnimation) {
   Pool* pool = Pool::Instance();
   if (!pool) return nullptr;
@@ -64,11 +49,6 @@ GameObject* HelperStack::AddFrontStackPvP(std::string_view stackName, Vec3 sourc
   return obj;
 }
 
-void HelperStack::GiveNewFrontTypeToReadyFoodPvP(PoolTypes type, int, bool) {
-  GameObject* plate = top();
-  if (!plate) return;
-  ShowKindChild(*plate, type);
-  if (auto* dish = plate->GetComponent<PlateElementStackManager>()) dish->plateType = type;
-}
+void HelperStack::GiveNewFrontTypeToReadyFoodPvP(PoolTypes type, int, bool) { GiveDishTo(top(), type); }
 
 }  // namespace bistro

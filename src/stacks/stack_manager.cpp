@@ -105,26 +105,6 @@ void StackManager::HideInputVisual() {
   if (GameObject* hint = inputvisual.get()) hint->SetActive(false);
 }
 
-void StackManager::ApplyPoolSpacing(const StackSpaceDictionary& spaces, PoolTypes kind) {
-  const Vec3* space = spaces.Find(kind);
-  if (!space) {
-    world().log.Error(gameObject().name() + ": no spacing for " + std::string(PoolTypeName(kind)));
-    return;
-  }
-  XSpace = space->x;
-  YSpace = space->y;
-  ZSpace = space->z;
-}
-
-void StackManager::ApplyPoolCapacity(const StackCapacityDictionary& capacities, PoolTypes kind, int& capacity) const {
-  const int* value = capacities.Find(kind);
-  if (!value) {
-    world().log.Error(gameObject().name() + ": no capacity for " + std::string(PoolTypeName(kind)));
-    return;
-  }
-  capacity = *value;
-}
-
 GameObject* StackManager::RemoveStack() {
   if (stacks.empty()) return nullptr;
   ObjRef last = stacks.back();

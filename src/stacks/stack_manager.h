@@ -8,7 +8,6 @@
 #include "shared/callback_list.h"
 #include "shared/pool_types.h"
 #include "platform/core/scene.h"
-#include "stacks/stack_maps.h"
 
 namespace bistro {
 
@@ -110,10 +109,6 @@ class StackManager : public Component {
   void Place(GameObject& obj, GameObject& parent, std::vector<ObjRef>& list, Vec3 slot, Vec3 sourcePos,
              bool hasAnimation);
   void HideInputVisual();
-  // Spacing and capacity of a typed stack for `kind`. A kind without an entry
-  // is logged and leaves the values as they were.
-  void ApplyPoolSpacing(const StackSpaceDictionary& spaces, PoolTypes kind);
-  void ApplyPoolCapacity(const StackCapacityDictionary& capacities, PoolTypes kind, int& capacity) const;
   // Removes `match` from `list` and slides everything above it down to
   // YSpace x (its new index) over 0.3 s. False if it is not in the list.
   bool RemoveAndSlide(std::vector<ObjRef>& list, const GameObject& match);

@@ -2,10 +2,15 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "shared/stored_keys.h"
 
 namespace bistro {
 
 BISTRO_REGISTER_COMPONENT(PvPManager);
+
+namespace {
+const Seam<VersusMatch>::Provide kTheMatch{[]() -> VersusMatch* { return PvPManager::Instance(); }};
+}  // namespace
 
 void PvPManager::Describe(FieldVisitor& v) {
   Field(v, "pvpActive", pvpActive);
@@ -15,7 +20,8 @@ void PvPManager::Describe(FieldVisitor& v) {
 Vec3 PvPManager::cachedPlayerPos() {
   if (Dot(_cachedPlayerPos, _cachedPlayerPos) < 1e-10f) {
     SettingsStore& s = *world().store;
-    _cachedPlayerPos = {s.GetFloat("cachedX", 0), s.GetFloat("cachedY", 0), s.GetFloat("cachedZ", 0)};
+    _cachedPlayerPos = {s.GetFloat(StoredKeys::kCachedX, 0), s.GetFloat(StoredKeys::kCachedY, 0),
+                        s.GetFloat(StoredKeys::kCachedZ, 0)};
   }
   return _cachedPlayerPos;
 }
@@ -23,9 +29,9 @@ Vec3 PvPManager::cachedPlayerPos() {
 void PvPManager::SetCachedPlayerPos(Vec3 p) {
   _cachedPlayerPos = p;
   SettingsStore& s = *world().store;
-  s.SetFloat("cachedX", p.x);
-  s.SetFloat("cachedY", p.y);
-  s.SetFloat("cachedZ", p.z);
+  s.SetFloat(StoredKeys::kCachedX, p.x);
+  s.SetFloat(StoredKeys::kCachedY, p.y);
+  s.SetFloat(StoredKeys::kCachedZ, p.z);
 }
 
 }  // namespace bistro

@@ -26,7 +26,7 @@
 #include "kitchen/recipes/soup_cook.h"
 #include "kitchen/station_workers.h"
 #include "kitchen/recipes/taco_cook.h"
-#include "progression/tutorial_steps.h"
+#include "shared/tutorial_steps.h"
 #include "platform/present/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/present/particles.h"

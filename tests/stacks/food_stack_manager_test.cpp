@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "progression/tutorial_steps.h"
+#include "shared/stored_keys.h"
+#include "shared/tutorial_steps.h"
+#include "stacks/helper_stack.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "stacks/stack_fixture.h"
@@ -180,16 +182,16 @@ TEST_F(CrateTest, TakingABoxEndsTheCrateTutorialStepOnly) {
   FoodStackManager* crate = Crate(5, 0.02f);
   PlayerStackManager* p = ThePlayer(3);
   Run(0.2f);
-  w.store->SetInt(TutorialSteps::kStoredStepKey, 2);
+  w.store->SetInt(StoredKeys::kCurrentTutorial, 2);
   Enter(*p);
   Run(2 * kStep);
   ASSERT_EQ(p->count(), 1);
   EXPECT_TRUE(tutorial->ended.empty());
-  w.store->SetInt(TutorialSteps::kStoredStepKey, 3);
+  w.store->SetInt(StoredKeys::kCurrentTutorial, 3);
   Run(5 * kStep);
   ASSERT_EQ(p->count(), 2);
   EXPECT_EQ(tutorial->ended, std::vector<bool>{true}) << "the crate step ends and the next one starts";
-  w.store->SetInt(TutorialSteps::kStoredStepKey, 4);
+  w.store->SetInt(StoredKeys::kCurrentTutorial, 4);
   Run(5 * kStep);
   ASSERT_EQ(p->count(), 3);
   EXPECT_EQ(tutorial->ended.size(), 1u);

@@ -1,17 +1,13 @@
 #pragma once
 // The tutorial steps a station or a crate ends. The station decides when (the
-// stored "CurrentTutorial*" names the step running); the tutorial system owns
-// the step chain itself (next ids, unlocks, the hint on screen) and answers
+// stored "CurrentTutorial*" names the step running); the tutorial owns the
+// step chain itself (next ids, unlocks, the hint on screen) and answers
 // through this interface on its component. A scene without it simply keeps
 // its stored step.
-#include <string_view>
-
 namespace bistro {
 
 class TutorialSteps {
  public:
-  static constexpr std::string_view kStoredStepKey = "CurrentTutorial*";
-
   virtual void EndTutorial(bool startNext) = 0;
   virtual void StartTutorial(int id, bool saveToPref) = 0;
 

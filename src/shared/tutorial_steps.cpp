@@ -1,6 +1,7 @@
-#include "progression/tutorial_steps.h"
+#include "shared/tutorial_steps.h"
 
 #include "platform/core/world.h"
+#include "shared/stored_keys.h"
 
 namespace bistro {
 
@@ -22,7 +23,7 @@ TutorialSteps* TutorialSteps::Find() {
   return nullptr;
 }
 
-int TutorialSteps::StoredStep() { return world().store->GetInt(kStoredStepKey, 0); }
+int TutorialSteps::StoredStep() { return world().store->GetInt(StoredKeys::kCurrentTutorial, 0); }
 
 void TutorialSteps::EndIfStep(int step, bool startNext) {
   if (StoredStep() != step) return;

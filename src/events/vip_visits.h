@@ -1,9 +1,0 @@
-#pragma once
-// How many times the VIP guest has been called (VIPManager.vipCallCount): the
-// stored "vipCallCount", which is where the VIP manager keeps it.
-
-namespace bistro {
-
-int VipCallCount();
-
-}  // namespace bistro
