@@ -198,6 +198,24 @@ TEST_F(CrateTest, TakingABoxEndsTheCrateTutorialStepOnly) {
   (void)crate;
 }
 
+// The player's and a helper's boxes take one way through the pool; what only
+// the player's box does stays the player's.
+TEST_F(CrateTest, AHelpersBoxEndsNoTutorialStepAndLeavesThePlayersFood) {
+  auto* tutorial = Object("Tutorial")->AddComponent<CrateTutorial>();
+  FoodStackManager* crate = Crate(5, 0.02f);
+  ThePlayer(3);
+  HelperStack* h = Visitor("FoodHelper", PoolTypes::Meat, 3);
+  Run(0.2f);
+  w.store->SetInt(StoredKeys::kCurrentTutorial, 3);
+  EnterBody(*h, "FoodHelper");
+  Run(8 * kStep);
+  ASSERT_EQ(h->count(), 2);
+  EXPECT_TRUE(tutorial->ended.empty());
+  EXPECT_EQ(PlayerController::Instance()->type, PoolTypes::None);
+  EXPECT_EQ(w.haptics.Count(HapticPulse::Light), 0u);
+  (void)crate;
+}
+
 TEST_F(CrateTest, PlayerAndNeedingHelperShareTheTimerAndThePile) {
   FoodStackManager* crate = Crate(30, 0.02f);
   PlayerStackManager* p = ThePlayer(20);
