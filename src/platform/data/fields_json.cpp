@@ -1,7 +1,6 @@
 #include "platform/data/fields_json.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -353,30 +352,6 @@ class RefWalker final : public FieldVisitor {
   const std::function<void(Handle&, bool)>& f_;
 };
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// Edits between two words, a swap of neighbours counting as one: the usual
-// slips of typing.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  const std::size_t w = b.size() + 1;
-  std::vector<std::size_t> d((a.size() + 1) * w);
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i * w] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i)
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t best = std::min({d[(i - 1) * w + j] + 1, d[i * w + j - 1] + 1, d[(i - 1) * w + j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        best = std::min(best, d[(i - 2) * w + j - 2] + 1);
-      d[i * w + j] = best;
-    }
-  return d[a.size() * w + b.size()];
-}
-
 }  // namespace
 
 void WriteFields(Component& c, json& out, RefCodec& refs) {
@@ -399,23 +374,6 @@ bool ReadFields(Component& c, const json& in, RefCodec& refs, std::vector<FieldE
 void VisitRefs(Component& c, const std::function<void(Handle&, bool isComponent)>& f) {
   RefWalker w(f);
   c.Describe(w);
-}
-
-std::string ClosestName(std::string_view word, const std::vector<std::string>& names) {
-  const std::string w = Lower(word);
-  // About one slip in three letters; a word of one or two letters is too
-  // short to guess from.
-  const std::size_t limit = w.size() < 3 ? 0 : std::max<std::size_t>(1, w.size() / 3);
-  std::string best;
-  std::size_t bestDistance = limit + 1;
-  for (const auto& n : names) {
-    std::size_t d = EditDistance(w, Lower(n));
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = n;
-    }
-  }
-  return best;
 }
 
 }  // namespace bistro

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/data/closest_name.h"  // the did-you-mean hints of field errors
 
 namespace bistro {
 
@@ -39,9 +40,5 @@ bool ReadFields(Component& c, const nlohmann::json& in, RefCodec& refs,
 
 // Every object and component handle the fields refer to, for re-pointing copies.
 void VisitRefs(Component& c, const std::function<void(Handle&, bool isComponent)>& f);
-
-// The one of `names` a misspelt `word` most likely meant, or empty when none
-// is close; for "did you mean" hints in messages about authored data.
-std::string ClosestName(std::string_view word, const std::vector<std::string>& names);
 
 }  // namespace bistro

@@ -320,18 +320,5 @@ TEST_F(FieldsJsonTest, VisitRefsReachesEveryHandleInsideListsToo) {
   EXPECT_EQ(probe->targets[1].get(), b);
 }
 
-TEST(ClosestNameTest, SuggestsOnlyNamesThatAreClose) {
-  const std::vector<std::string> names = {"Potato", "Tomato", "Pizza", "Tray"};
-  EXPECT_EQ(ClosestName("Potatoe", names), "Potato");
-  EXPECT_EQ(ClosestName("potato", names), "Potato");
-  EXPECT_EQ(ClosestName("Pizzza", names), "Pizza");
-  EXPECT_EQ(ClosestName("Tary", names), "Tray");  // swapped letters are one slip
-  EXPECT_EQ(ClosestName("Tiny", names), "");      // two slips in a short word make another word
-  EXPECT_EQ(ClosestName("tr", {"Tr", "Ta"}), "Tr");
-  EXPECT_EQ(ClosestName("Q", {"T"}), "");
-  EXPECT_EQ(ClosestName("Hamburger", names), "");
-  EXPECT_EQ(ClosestName("x", {}), "");
-}
-
 }  // namespace
 }  // namespace bistro
