@@ -245,6 +245,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   uint32_t serial = NextSerial();
   objects_[slot] = {std::move(obj), serial};
   raw->handle_ = {slot, serial};
+  raw->id_ = ++createdObjects_;
   raw->name_ = std::move(name);
   raw->parent_ = parent;
   if (parent) parent->children_.push_back(raw);

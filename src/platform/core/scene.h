@@ -134,6 +134,10 @@ class GameObject {
 
   Handle handle() const { return handle_; }
   Scene& scene() const { return *scene_; }
+  // The object's place in the order its scene created objects, from 1: the
+  // same for the same run, and kept for as long as the object lives, so that
+  // dumps can follow an object from one parent to another.
+  uint32_t id() const { return id_; }
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
@@ -235,6 +239,7 @@ class GameObject {
 
   Scene* scene_;
   Handle handle_;
+  uint32_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
@@ -346,6 +351,7 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayed_;
   std::size_t liveObjects_ = 0;
+  uint32_t createdObjects_ = 0;
   double now_ = 0;
   bool loading_ = false;
 };

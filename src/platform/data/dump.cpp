@@ -51,6 +51,7 @@ ordered_json DumpComponent(Component& c) {
 ordered_json DumpObject(GameObject& o) {
   ordered_json out;
   out["name"] = o.name();
+  out["id"] = o.id();
   out["tag"] = o.tag();
   out["active"] = o.activeSelf();
   out["activeInHierarchy"] = o.activeInHierarchy();

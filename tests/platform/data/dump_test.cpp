@@ -53,7 +53,7 @@ TEST_F(DumpTest, ObjectsReadTopDownWithPlacementStateAndComponents) {
                                                "analytics", "haptics"}));
   ASSERT_EQ(d["objects"].size(), 1u);
   const ordered_json& r = d["objects"][0];
-  EXPECT_EQ(Keys(r), (std::vector<std::string>{"name", "tag", "active", "activeInHierarchy", "position", "rotation",
+  EXPECT_EQ(Keys(r), (std::vector<std::string>{"name", "id", "tag", "active", "activeInHierarchy", "position", "rotation",
                                                "scale", "worldPosition", "components", "children"}));
   EXPECT_EQ(r["components"][0]["component"], "Joystick");
   EXPECT_EQ(r["components"][0]["enabled"], false);
@@ -68,6 +68,29 @@ TEST_F(DumpTest, ObjectsReadTopDownWithPlacementStateAndComponents) {
   EXPECT_EQ(c["worldPosition"].dump(), "[1.1,0.0,2.0]");
   EXPECT_EQ(c["scale"].dump(), "[1.0,1.0,1.0]");
   EXPECT_EQ(c["components"][0].dump(), R"({"component":"DumpProbe","enabled":true,"ratio":0.1,"target":"Root"})");
+}
+
+TEST_F(DumpTest, IdsFollowAnObjectWhereverItGoesAndAreNeverHandedOnAgain) {
+  EXPECT_EQ(root->id(), 1u);
+  EXPECT_EQ(child->id(), 2u);
+  child->SetParent(nullptr);
+  GameObject* copy = world.scene.Instantiate(*root);
+  world.scene.Destroy(root);
+  world.scene.FlushDestroyed();  // frees the slot the next object takes
+  GameObject* late = world.scene.CreateObject("Late");
+  EXPECT_EQ(copy->id(), 3u);
+  EXPECT_EQ(late->id(), 4u);
+
+  ordered_json d = DumpWorld(world);
+  ASSERT_EQ(d["objects"].size(), 3u);
+  EXPECT_EQ(d["objects"][0]["name"], "Child");
+  EXPECT_EQ(d["objects"][0]["id"], 2);  // the same object after it moved
+
+  // Ids count within their own scene, so a second world of the same run dumps
+  // the same ids whatever ran in the process before it.
+  World other;
+  GameObject* first = other.scene.CreateObject("Root");
+  EXPECT_EQ(first->id(), 1u);
 }
 
 TEST_F(DumpTest, RotationsNearAFullTurnReadAsZero) {
