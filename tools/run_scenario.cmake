@@ -6,6 +6,8 @@
 #   # expect-exit: 1                 the exit code that counts as a pass (default 0)
 #   # expect-output: some text       text that must appear in what bistro prints
 #                                    (any number of these lines)
+#   # args: --frame-time 1/30        more options for bistro run, split at blanks
+#                                    (any number of these lines)
 # Relative scene paths are taken from the working directory, which CTest sets
 # to the source tree.
 if(NOT BISTRO OR NOT SCRIPT)
@@ -18,6 +20,7 @@ endif()
 set(scene "")
 set(expected_exit 0)
 set(expected_output "")
+set(extra_args "")
 
 # Only the leading block of comments and blank lines is read for settings.
 file(READ "${SCRIPT}" text)
@@ -37,6 +40,9 @@ foreach(line IN LISTS lines)
     set(expected_exit "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^#[ \t]*expect-exit:")
     message(FATAL_ERROR "${SCRIPT}: '${line}': expect-exit takes an exit code such as 1")
+  elseif(line MATCHES "^#[ \t]*args:[ \t]*(.+)$")
+    separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND extra_args ${more})
   elseif(line MATCHES "^#[ \t]*expect-output:[ \t]*(.+)$")
     string(STRIP "${CMAKE_MATCH_1}" wanted)
     list(APPEND expected_output "${wanted}")
@@ -47,7 +53,7 @@ set(command "${BISTRO}" run)
 if(NOT scene STREQUAL "")
   list(APPEND command "${scene}")
 endif()
-list(APPEND command --script "${SCRIPT}")
+list(APPEND command --script "${SCRIPT}" ${extra_args})
 
 execute_process(
   COMMAND ${command}

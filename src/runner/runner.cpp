@@ -1,8 +1,14 @@
 #include "runner/runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "platform/services/analytics.h"
@@ -13,12 +19,11 @@
 #include "platform/core/world.h"
 #include "runner/embedded_scene.h"
 #include "runner/script.h"
+#include "runner/store_value.h"
 
 namespace bistro {
 
 namespace {
-
-constexpr float kFrameTime = 1.0f / kFramesPerSecond;
 
 bool LoadStore(World& w, const RunOptions& o, std::ostream& err) {
   if (o.savePath.empty()) {
@@ -34,6 +39,77 @@ bool LoadStore(World& w, const RunOptions& o, std::ostream& err) {
   // A damaged save was moved aside and the run goes on with a fresh one.
   if (!message.empty()) err << "bistro: " << message << "\n";
   w.store = std::move(store);
+  return true;
+}
+
+// Whether `path` can be written, found out before the run so that a run of
+// an hour (and the save it writes) is not wasted on a dump that cannot be
+// kept. A file that is not there yet is made and removed again, so nothing
+// is left behind should the run then fail for another reason.
+bool CanWrite(const std::string& path, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a directory";
+    return false;
+  }
+  if (std::filesystem::exists(path, ec)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    ::close(fd);
+    return true;
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(path.c_str());
+  return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  auto full = [](const std::string& p) {
+    std::error_code e;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(p, e), e);
+  };
+  return full(a) == full(b);
+}
+
+// The files a run writes must be writable, and none may be another file of
+// the run: a dump written over the save or the scene would lose it.
+bool CheckOutputs(const RunOptions& o, std::ostream& err) {
+  struct Output {
+    const char* option;
+    const std::string& path;
+    const char* what;
+  };
+  const Output outputs[] = {{"--dump", o.dumpPath, "the dump"}, {"--analytics", o.analyticsPath, "analytics reports"}};
+  const std::pair<const char*, const std::string&> inputs[] = {
+      {"the scene", o.scenePath}, {"--script", o.scriptPath}, {"--save", o.savePath}};
+  for (const Output& out : outputs) {
+    if (out.path.empty() || (out.path == "-" && std::string_view(out.option) == "--dump")) continue;
+    for (const auto& [name, path] : inputs)
+      if (!path.empty() && SameFile(out.path, path)) {
+        err << "bistro: " << out.option << " '" << out.path << "' is the same file as " << name
+            << "; it would be overwritten\n";
+        return false;
+      }
+    std::string why;
+    if (!CanWrite(out.path, why)) {
+      err << "bistro: cannot write " << out.what << " to '" << out.path << "': " << why << "\n";
+      return false;
+    }
+  }
+  if (!o.dumpPath.empty() && o.dumpPath != "-" && !o.analyticsPath.empty() && SameFile(o.dumpPath, o.analyticsPath)) {
+    err << "bistro: --dump and --analytics name the same file '" << o.dumpPath << "'\n";
+    return false;
+  }
   return true;
 }
 
@@ -56,12 +132,16 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << sceneError.ToString() << "\n";
     return kExitBadInput;
   }
-  // The save is touched only once the scene is known to be good.
+  // The save is touched only once the scene is known to be good and what the
+  // run writes is known to be writable.
+  if (!CheckOutputs(o, err)) return kExitBadInput;
   if (!LoadStore(w, o, err)) return kExitBadInput;
+  for (const StoreSetting& s : o.store) PutStoreValue(*w.store, s.key, s.value);
   if (!o.analyticsPath.empty()) w.analytics = std::make_unique<JsonLinesAnalytics>(o.analyticsPath);
   else w.analytics = std::make_unique<MemoryAnalytics>();
 
-  const long long frames = std::max(FramesFor(o.seconds), script.endFrame);
+  const long long frames = std::max(FramesFor(o.seconds, o.frameTime), FramesFor(script.endTime, o.frameTime));
+  const float frameTime = static_cast<float>(o.frameTime);
   bool failed = false;
   long long frame = 0;
   try {
@@ -69,7 +149,7 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     std::size_t next = 0;
     bool quit = false;
     for (;; ++frame) {
-      for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
+      for (; next < script.commands.size() && FramesFor(script.commands[next].time, o.frameTime) <= frame; ++next) {
         const ScriptCommand& c = script.commands[next];
         std::string failure;
         if (!ApplyCommand(c, w, failure)) {
@@ -79,7 +159,7 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (c.op == ScriptOp::Quit) quit = true;
       }
       if (quit || frame >= frames) break;
-      w.Frame(kFrameTime);
+      w.Frame(frameTime);
     }
     w.Quit();
   } catch (const std::exception& e) {
@@ -121,8 +201,9 @@ constexpr const char* kRunHelp =
     R"(Usage: bistro run [SCENE] [options]
 
 Loads SCENE (the built-in default scene when none is given), plays it at a
-fixed frame time of 1/60 s, quits the application, so that what the game
-stores at quit is stored, and then writes the dump if one was asked for.
+fixed frame time (1/60 s unless --frame-time says otherwise), quits the
+application, so that what the game stores at quit is stored, and then writes
+the dump if one was asked for.
 
 Options:
   --script FILE     carry out the commands and expectations in FILE
@@ -130,6 +211,11 @@ Options:
                     commands go further makes the run longer
   --seed S          seed of the game's random numbers, an unsigned integer
                     (default 1)
+  --frame-time S    play at a fixed frame of S seconds, from 0.001 to 0.1,
+                    written as 0.0333 or 1/30 (default 1/60)
+  --store KEY=VALUE write KEY into the settings store before the game starts:
+                    an int, or a float when VALUE has a decimal point;
+                    may be given many times
   --save FILE       keep the settings store in the SQLite file FILE, created
                     when missing (default: in memory, gone after the run)
   --dump FILE       write the world as JSON to FILE at the end; '-' writes it
@@ -183,6 +269,26 @@ bool ParseSeconds(const std::string& s, double& out) {
   return ec == std::errc() && p == end && std::isfinite(out) && out >= 0 && out <= kMaxRunSeconds;
 }
 
+// Seconds, or one over a number of frames a second: "0.0333" or "1/30".
+bool ParseFrameTime(const std::string& s, double& out) {
+  double value = 0;
+  if (s.starts_with("1/")) {
+    const char* begin = s.data() + 2;
+    const char* end = s.data() + s.size();
+    double rate = 0;
+    auto [p, ec] = std::from_chars(begin, end, rate);
+    if (ec != std::errc() || p != end || !(rate > 0)) return false;
+    value = 1.0 / rate;
+  } else {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+  }
+  // A hair of slack so that 1/10 and 1/1000 count as the bounds they are.
+  if (!std::isfinite(value) || value < kMinFrameTime * (1 - 1e-9) || value > kMaxFrameTime * (1 + 1e-9)) return false;
+  out = value;
+  return true;
+}
+
 bool ParseSeed(const std::string& s, uint64_t& out) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -216,7 +322,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                           : a == "--dump"      ? &o.dumpPath
                           : a == "--analytics" ? &o.analyticsPath
                                                : nullptr;
-    bool numeric = a == "--seconds" || a == "--seed";
+    bool numeric = a == "--seconds" || a == "--seed" || a == "--frame-time" || a == "--store";
     if (!target && !numeric) return Usage(err, "run", "unknown option '" + a + "'");
     if (!inlineValue) {
       if (i + 1 >= args.size() || (args[i + 1].starts_with("--") && args[i + 1].size() > 2))
@@ -229,6 +335,18 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     } else if (a == "--seconds") {
       if (!ParseSeconds(value, o.seconds))
         return Usage(err, "run", "--seconds takes a number of seconds from 0 to 1000000, got '" + value + "'");
+    } else if (a == "--frame-time") {
+      if (!ParseFrameTime(value, o.frameTime))
+        return Usage(err, "run", "--frame-time takes seconds from 0.001 to 0.1, such as 0.0333 or 1/30, got '" +
+                                     value + "'");
+    } else if (a == "--store") {
+      std::size_t eq = value.find('=');
+      if (eq == std::string::npos) return Usage(err, "run", "--store takes KEY=VALUE, got '" + value + "'");
+      StoreSetting setting{value.substr(0, eq), {}};
+      std::string why;
+      if (!ValidStoreKey(setting.key, why) || !ParseStoreValue(value.substr(eq + 1), setting.value, why))
+        return Usage(err, "run", "--store " + value + ": " + why);
+      o.store.push_back(std::move(setting));
     } else if (!ParseSeed(value, o.seed)) {
       return Usage(err, "run", "--seed takes an unsigned integer, got '" + value + "'");
     }

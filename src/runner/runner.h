@@ -5,11 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/settings_store.h"
+#include "runner/script.h"
+
 namespace bistro {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // an expectation failed, or the game failed
 inline constexpr int kExitBadInput = 2;  // options, scene, script or save file
+
+struct StoreSetting {
+  std::string key;
+  SettingsStore::Value value;
+};
+
+// The shortest and longest frame a run may step: from a thousand frames a
+// second to ten, around the 1/60 s a phone plays at.
+inline constexpr double kMinFrameTime = 0.001;
+inline constexpr double kMaxFrameTime = 0.1;
 
 struct RunOptions {
   std::string scenePath;      // empty: the embedded default scene
@@ -19,9 +32,11 @@ struct RunOptions {
   std::string savePath;       // empty: the store lives in memory
   std::string dumpPath;       // empty: no dump; "-": to `out`
   std::string analyticsPath;  // empty: reports are kept in memory only
+  double frameTime = kDefaultFrameTime;
+  std::vector<StoreSetting> store;  // written into the store before the game starts
 };
 
-// Loads, plays at a fixed 1/60 s frame, quits the application, dumps.
+// Loads, plays at a fixed frame time, quits the application, dumps.
 // Returns the exit code; problems go to `err` as one line each.
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
 

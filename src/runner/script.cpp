@@ -5,10 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
+#include "platform/data/closest_name.h"
+#include "platform/present/haptics.h"
 #include "runner/script_text.h"
+#include "runner/store_value.h"
 
 namespace bistro {
 
@@ -16,9 +21,24 @@ using nlohmann::json;
 using script_text::Num;
 using script_text::ParseInt;
 
-long long FramesFor(double seconds) {
-  // A hair of slack so that "at 0.1" lands on frame 6 despite rounding.
-  return static_cast<long long>(std::ceil(seconds * kFramesPerSecond - 1e-6));
+long long FramesFor(double seconds, double frameTime) {
+  // A hair of slack so that "at 0.1" lands on frame 6 of 1/60 s despite rounding.
+  return static_cast<long long>(std::ceil(seconds / frameTime - 1e-6));
+}
+
+bool ExpectedNumber::Holds(double actual, double tolerance) const {
+  if (range) return actual >= lo && actual <= hi;
+  return std::fabs(actual - lo) <= tolerance;
+}
+
+bool ExpectedNumber::HoldsFloat(float actual, float tolerance) const {
+  if (range) return actual >= static_cast<float>(lo) && actual <= static_cast<float>(hi);
+  return std::fabs(actual - static_cast<float>(lo)) <= tolerance;
+}
+
+std::string ExpectedNumber::Text() const {
+  if (!written.empty()) return written;
+  return range ? Num(lo) + ".." + Num(hi) : Num(lo);
 }
 
 namespace {
@@ -123,6 +143,30 @@ bool ValidFieldPath(const std::string& f) {
   return true;
 }
 
+// A number, or an inclusive range LO..HI.
+bool ParseExpected(const std::string& w, const char* what, ExpectedNumber& out, std::string& error) {
+  out.written = w;
+  if (std::size_t dots = w.find(".."); dots != std::string::npos) {
+    if (!ParseNumber(w.substr(0, dots), out.lo) || !ParseNumber(w.substr(dots + 2), out.hi)) {
+      error = std::string("expected a range LO..HI of numbers for ") + what + ", got '" + w + "'";
+      return false;
+    }
+    if (out.lo > out.hi) {
+      error = "the range " + w + " runs backwards";
+      return false;
+    }
+    out.range = true;
+    return true;
+  }
+  if (ParseNumber(w, out.lo)) {
+    out.hi = out.lo;
+    out.range = false;
+    return true;
+  }
+  error = std::string("expected a number or a range LO..HI for ") + what + ", got '" + w + "'";
+  return false;
+}
+
 class LineParser {
  public:
   LineParser(const std::vector<Token>& tokens, std::string_view line, std::size_t first)
@@ -157,6 +201,20 @@ class LineParser {
     out = static_cast<float>(d);
     return true;
   }
+  bool Expected(const char* what, ExpectedNumber& out, std::string& error) {
+    if (Done()) return Missing(what, error);
+    return ParseExpected(Word(), what, out, error);
+  }
+  // Whole numbers from 0, or a range of them: counts of things.
+  bool Count(const char* what, ExpectedNumber& out, std::string& error) {
+    if (!Expected(what, out, error)) return false;
+    if (out.lo < 0 || out.lo != std::floor(out.lo) || out.hi != std::floor(out.hi) || out.hi > INT32_MAX) {
+      error = std::string("expected a count (0, 1, 2, ... or LO..HI) for ") + what + ", got '" + out.Text() + "'";
+      return false;
+    }
+    return true;
+  }
+  bool Peek(const char* word) const { return !Done() && tokens_[next_].text == word; }
   bool Text(const char* what, std::string& out, std::string& error) {
     if (Done()) return Missing(what, error);
     out = Word();
@@ -193,10 +251,57 @@ class LineParser {
   std::size_t next_;
 };
 
+constexpr const char* kExpectations =
+    "store, log, nolog, active, visible, position, localposition, rotation, localrotation, scale, localscale, "
+    "field, count, animator, haptics or analytics";
+
+std::vector<std::string> Words(std::string_view list) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char ch : list) {
+    if (ch == ',' || ch == ' ') {
+      if (!word.empty() && word != "or") out.push_back(word);
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+std::string Unknown(const char* what, const std::string& word, const char* list) {
+  return "unknown " + std::string(what) + " '" + word + "'" + DidYouMean(word, Words(list)) + " (" + list + ")";
+}
+
+// The kinds analytics reports come in, as the analytics sink names them.
+constexpr const char* kAnalyticsKinds = "setup, mission_started, mission_completed or any";
+
+std::string HapticKinds() {
+  std::string out;
+  for (const EnumEntry& e : EnumTraits<HapticPulse>::entries) out += std::string(e.name) + ", ";
+  return out + "Continuous or any";
+}
+
+bool ParseVectorExpectation(LineParser& p, ScriptCommand& c, std::string& error) {
+  if (!p.Text("PATH", c.path, error)) return false;
+  c.label += " " + c.path;
+  if (!p.Expected("X", c.axes[0], error) || !p.Expected("Y", c.axes[1], error) || !p.Expected("Z", c.axes[2], error))
+    return false;
+  c.tolerance = 0.01f;
+  if (!p.Done()) {
+    if (!p.Float("the tolerance", c.tolerance, error)) return false;
+    if (c.tolerance < 0) {
+      error = "the tolerance cannot be negative";
+      return false;
+    }
+  }
+  return p.End(error);
+}
+
 bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
   std::string kind;
-  if (!p.Text("what to expect (store, log, nolog, active, visible, position, field or count)", kind, error))
-    return false;
+  if (!p.Text((std::string("what to expect (") + kExpectations + ")").c_str(), kind, error)) return false;
   c.label = "expect " + kind;
   if (kind == "store") {
     c.op = ScriptOp::ExpectStore;
@@ -205,12 +310,15 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
     if (!p.Text("VALUE", c.expected, error)) return false;
     long long i = 0;
     double d = 0;
-    if (ParseInt(c.expected, i) && i >= INT32_MIN && i <= INT32_MAX) {
+    if (c.expected.find("..") != std::string::npos) {
+      c.numeric = true;
+      if (!ParseExpected(c.expected, "VALUE", c.number, error)) return false;
+    } else if (ParseInt(c.expected, i) && i >= INT32_MIN && i <= INT32_MAX) {
       c.value = static_cast<int>(i);
     } else if (ParseNumber(c.expected, d)) {
       c.value = d;
     } else {
-      error = "expected a number for VALUE, got '" + c.expected + "'";
+      error = "expected a number or a range LO..HI for VALUE, got '" + c.expected + "'";
       return false;
     }
     return p.End(error);
@@ -233,22 +341,15 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
     c.expected = c.flag ? "true" : "false";
     return p.End(error);
   }
-  if (kind == "position") {
-    c.op = ScriptOp::ExpectPosition;
-    if (!p.Text("PATH", c.path, error)) return false;
-    c.label += " " + c.path;
-    if (!p.Float("X", c.vector.x, error) || !p.Float("Y", c.vector.y, error) || !p.Float("Z", c.vector.z, error))
-      return false;
-    c.tolerance = 0.01f;
-    if (!p.Done()) {
-      if (!p.Float("the tolerance", c.tolerance, error)) return false;
-      if (c.tolerance < 0) {
-        error = "the tolerance cannot be negative";
-        return false;
-      }
+  const std::pair<const char*, ScriptOp> vectors[] = {
+      {"position", ScriptOp::ExpectPosition}, {"localposition", ScriptOp::ExpectLocalPosition},
+      {"rotation", ScriptOp::ExpectRotation}, {"localrotation", ScriptOp::ExpectLocalRotation},
+      {"scale", ScriptOp::ExpectScale},       {"localscale", ScriptOp::ExpectLocalScale}};
+  for (const auto& [name, op] : vectors)
+    if (kind == name) {
+      c.op = op;
+      return ParseVectorExpectation(p, c, error);
     }
-    return p.End(error);
-  }
   if (kind == "field") {
     c.op = ScriptOp::ExpectField;
     if (!p.Text("PATH", c.path, error) || !p.Text("COMPONENT", c.component, error) ||
@@ -260,10 +361,14 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
     }
     c.label += " " + c.path + " " + c.component + " " + c.field;
     if (p.Done()) {
-      error = "missing VALUE (a JSON value: 3, 2.5, true, \"text\", [1, 2])";
+      error = "missing VALUE (a JSON value: 3, 2.5, true, \"text\", [1, 2], or a range LO..HI)";
       return false;
     }
     c.expected = p.Rest();
+    if (c.expected.find("..") != std::string::npos && c.expected.find_first_of("\"[{ \t") == std::string::npos) {
+      c.numeric = true;
+      return ParseExpected(c.expected, "VALUE", c.number, error);
+    }
     c.value = json::parse(c.expected, nullptr, false);
     if (c.value.is_discarded()) {
       error = "VALUE '" + c.expected + "' is not a JSON value (text goes in double quotes)";
@@ -275,18 +380,78 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
     c.op = ScriptOp::ExpectCount;
     if (!p.Text("PATH", c.path, error)) return false;
     c.label += " " + c.path;
-    if (!p.Text("N", c.expected, error)) return false;
-    long long n = 0;
-    if (!ParseInt(c.expected, n) || n < 0 || n > INT32_MAX) {
-      error = "expected a child count for N, got '" + c.expected + "'";
-      return false;
-    }
-    c.count = static_cast<int>(n);
+    if (!p.Count("N", c.number, error)) return false;
+    c.expected = c.number.Text();
     return p.End(error);
   }
-  error = "unknown expectation '" + kind + "' (store, log, nolog, active, visible, position, field or count)";
+  if (kind == "animator") {
+    c.op = ScriptOp::ExpectAnimator;
+    if (!p.Text("PATH", c.path, error) || !p.Text("PARAM", c.name, error)) return false;
+    c.label += " " + c.path + " " + c.name;
+    if (p.Peek("true") || p.Peek("false")) {
+      bool b = false;
+      p.Bool("VALUE", b, error);
+      c.value = b;
+      c.expected = b ? "true" : "false";
+    } else {
+      if (!p.Expected("VALUE (true, false, a number or LO..HI)", c.number, error)) return false;
+      c.numeric = true;
+      c.expected = c.number.Text();
+    }
+    return p.End(error);
+  }
+  if (kind == "haptics") {
+    c.op = ScriptOp::ExpectHaptics;
+    const std::string kinds = HapticKinds();
+    if (!p.Text(("KIND (" + kinds + ")").c_str(), c.name, error)) return false;
+    const std::vector<std::string> known = Words(kinds);
+    if (std::find(known.begin(), known.end(), c.name) == known.end()) {
+      error = Unknown("haptic kind", c.name, kinds.c_str());
+      return false;
+    }
+    c.label += " " + c.name;
+    if (!p.Count("N", c.number, error)) return false;
+    c.expected = c.number.Text();
+    if (p.Peek("within")) {
+      p.Word();
+      if (!p.Number("the seconds after 'within'", c.within, error)) return false;
+      if (c.within <= 0) {
+        error = "the seconds after 'within' must be more than 0";
+        return false;
+      }
+    }
+    return p.End(error);
+  }
+  if (kind == "analytics") {
+    c.op = ScriptOp::ExpectAnalytics;
+    if (!p.Text((std::string("KIND (") + kAnalyticsKinds + ")").c_str(), c.name, error)) return false;
+    const std::vector<std::string> kinds = Words(kAnalyticsKinds);
+    if (std::find(kinds.begin(), kinds.end(), c.name) == kinds.end()) {
+      error = Unknown("analytics kind", c.name, kAnalyticsKinds);
+      return false;
+    }
+    c.label += " " + c.name;
+    if (!p.Count("N", c.number, error)) return false;
+    c.expected = c.number.Text();
+    if (p.Peek("mission")) {
+      p.Word();
+      std::string m;
+      long long n = 0;
+      if (!p.Text("the mission number", m, error)) return false;
+      if (!ParseInt(m, n) || n < 0 || n > INT32_MAX) {
+        error = "expected a mission number after 'mission', got '" + m + "'";
+        return false;
+      }
+      c.mission = static_cast<int>(n);
+    }
+    return p.End(error);
+  }
+  error = Unknown("expectation", kind, kExpectations);
   return false;
 }
+
+constexpr const char* kCommands =
+    "at, wait, joystick, release, teleport, click, activate, store, pause, resume, quit or expect";
 
 bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
   std::string word = p.Word();
@@ -294,6 +459,11 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
   if (word == "joystick") {
     c.op = ScriptOp::Joystick;
     if (!p.Float("H", c.vector.x, error) || !p.Float("V", c.vector.y, error)) return false;
+    for (float axis : {c.vector.x, c.vector.y})
+      if (axis < -1 || axis > 1) {
+        error = "the joystick's axes run from -1 to 1, got " + Num(axis);
+        return false;
+      }
   } else if (word == "release") {
     c.op = ScriptOp::Release;
   } else if (word == "teleport") {
@@ -309,6 +479,15 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
     if (!p.Text("PATH", c.path, error)) return false;
     c.label += " " + c.path;
     if (!p.Bool("the state to set", c.flag, error)) return false;
+  } else if (word == "store") {
+    c.op = ScriptOp::Store;
+    if (!p.Text("KEY", c.path, error) || !ValidStoreKey(c.path, error)) return false;
+    c.label += " " + c.path;
+    if (!p.Text("VALUE", c.expected, error)) return false;
+    SettingsStore::Value v;
+    if (!ParseStoreValue(c.expected, v, error)) return false;
+    if (v.kind == SettingsStore::Kind::Int) c.value = v.intValue;
+    else c.value = v.floatValue;
   } else if (word == "pause") {
     c.op = ScriptOp::Pause;
   } else if (word == "resume") {
@@ -318,8 +497,7 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
   } else if (word == "expect") {
     return ParseExpect(p, c, error);
   } else {
-    error = "unknown command '" + word +
-            "' (at, wait, joystick, release, teleport, click, activate, pause, resume, quit or expect)";
+    error = Unknown("command", word, kCommands);
     return false;
   }
   return p.End(error);
@@ -333,7 +511,7 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors write
   double cursor = 0;
   int quitLine = 0;
-  long long quitFrame = 0;
+  double quitTime = 0;
   int lineNo = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -378,22 +556,28 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
 
     ScriptCommand c;
     c.line = lineNo;
-    c.frame = FramesFor(cursor);
+    c.time = cursor;
     if (!ParseCommand(p, c, why)) return fail(why);
-    if (quitLine != 0 && c.frame > quitFrame)
+    if (quitLine != 0 && c.time > quitTime + 1e-9)
       return fail("nothing runs after the quit at line " + std::to_string(quitLine));
     if (c.op == ScriptOp::Quit && quitLine == 0) {
       quitLine = lineNo;
-      quitFrame = c.frame;
+      quitTime = c.time;
     }
     out.commands.push_back(std::move(c));
   }
-  out.endFrame = FramesFor(cursor);
-  if (quitLine != 0) out.endFrame = quitFrame;
+  out.endTime = quitLine != 0 ? quitTime : cursor;
   return true;
 }
 
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
+  // A directory opens as a stream and reads as nothing, which would run no
+  // script at all and pass.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a directory, not a script";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read: " + std::strerror(errno);

@@ -1,7 +1,7 @@
 #pragma once
 // Test scripts for headless runs: at given times they steer the joystick,
-// move the player, press buttons, pause, resume or quit, and state what must
-// hold. README.md describes the format.
+// move the player, press buttons, set stored values, pause, resume or quit,
+// and state what must hold. README.md describes the format.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -13,13 +13,13 @@ namespace bistro {
 
 class World;
 
-// Headless runs step a fixed frame of 1/60 s; script times are counted in
-// these frames, and go on while the application is paused.
-inline constexpr int kFramesPerSecond = 60;
+// Headless runs step a fixed frame, 1/60 s unless a run asks for another.
+inline constexpr double kDefaultFrameTime = 1.0 / 60.0;
 // The longest run, or script time, accepted: about eleven and a half days.
 inline constexpr double kMaxRunSeconds = 1'000'000;
-// The first frame boundary at or after `seconds`.
-long long FramesFor(double seconds);
+// How many frames of `frameTime` seconds have run once `seconds` of script
+// time are reached: the first frame boundary at or after it.
+long long FramesFor(double seconds, double frameTime = kDefaultFrameTime);
 
 enum class ScriptOp {
   Joystick,
@@ -27,6 +27,7 @@ enum class ScriptOp {
   Teleport,
   Click,
   Activate,
+  Store,
   Pause,
   Resume,
   Quit,
@@ -36,30 +37,58 @@ enum class ScriptOp {
   ExpectActive,
   ExpectVisible,
   ExpectPosition,
+  ExpectLocalPosition,
+  ExpectRotation,
+  ExpectLocalRotation,
+  ExpectScale,
+  ExpectLocalScale,
   ExpectField,
   ExpectCount,
+  ExpectAnimator,
+  ExpectHaptics,
+  ExpectAnalytics,
+};
+
+// A number an expectation takes: one value, met within a tolerance, or an
+// inclusive range written LO..HI, met exactly.
+struct ExpectedNumber {
+  double lo = 0;
+  double hi = 0;
+  bool range = false;
+  std::string written;  // as the script has it
+
+  bool Holds(double actual, double tolerance) const;
+  // For values the game keeps as floats: the expected value is taken as the
+  // float the game would hold, so that a tolerance of 0 means exactly that.
+  bool HoldsFloat(float actual, float tolerance) const;
+  std::string Text() const;  // "3", "11..13"
 };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Pause;
   int line = 0;
-  long long frame = 0;     // runs when this many frames have run, before the next one
+  double time = 0;         // script seconds; runs once the run has reached them
   std::string label;       // how messages name it: "expect store money"
   std::string path;        // object path, store key or log text
   std::string component;   // expect field: "Joystick", or "BoxCollider[1]" for a second one
   std::string field;       // expect field: "handleRange", "slots[2].count"
+  std::string name;        // expect animator: the parameter; haptics and analytics: the kind
   std::string expected;    // the expected value as written
-  nlohmann::json value;    // expect store, expect field
-  Vec3 vector{};           // joystick (x, y), teleport and expect position
-  float tolerance = 0;     // expect position
+  nlohmann::json value;    // store, expect store, expect field; expect animator's true or false
+  Vec3 vector{};           // joystick (x, y) and teleport
+  ExpectedNumber axes[3];  // position, rotation and scale expectations
+  ExpectedNumber number;   // store, field, count, animator, haptics and analytics expectations
+  bool numeric = false;    // expect field / animator: `number` holds the expectation, not `value`
+  float tolerance = 0;     // position, rotation and scale expectations
   bool flag = false;       // activate, expect active and expect visible
-  int count = 0;           // expect count
+  double within = -1;      // expect haptics: only the last this many seconds of game time
+  int mission = -1;        // expect analytics: only reports of this mission
 };
 
 struct Script {
   std::string file;
   std::vector<ScriptCommand> commands;  // in the order they run
-  long long endFrame = 0;               // the time the last command or wait reaches
+  double endTime = 0;                   // the time the last command or wait reaches
 };
 
 // False with "FILE:LINE: what is wrong" in `error` for a line that cannot be

@@ -1,16 +1,22 @@
 #include "runner/script.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/world.h"
+#include "platform/data/closest_name.h"
 #include "platform/data/dump.h"
+#include "platform/present/animator.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui.h"
-#include "platform/core/world.h"
+#include "runner/object_path.h"
 #include "runner/script_text.h"
+#include "runner/store_value.h"
 #include "shared/tags.h"
 
 namespace bistro {
@@ -25,12 +31,9 @@ std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string VecText(Vec3 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")"; }
 
 GameObject* FindObject(World& w, const std::string& path, std::string& failure) {
-  GameObject* o = w.scene.FindByPath(path);
-  if (!o) failure = "no object at '" + path + "'";
-  return o;
+  return FindAtPath(w.scene, path, failure);
 }
 
 GameObject* FindTagged(const std::vector<GameObject*>& list, std::string_view tag) {
@@ -72,9 +75,12 @@ Component* FindComponent(GameObject& o, const std::string& named, std::string& f
     if (!ParseInt(named.substr(b + 1, named.size() - b - 2), nth) || nth < 0) nth = -1;
   }
   long long seen = 0;
-  for (const auto& c : o.components())
+  std::vector<std::string> types;
+  for (const auto& c : o.components()) {
     if (c->TypeName() == type && seen++ == nth) return c.get();
-  failure = "'" + o.Path() + "' has no " + named + " component";
+    types.emplace_back(c->TypeName());
+  }
+  failure = "'" + o.Path() + "' has no " + named + " component" + (seen > 0 ? "" : DidYouMean(type, types));
   return nullptr;
 }
 
@@ -119,24 +125,197 @@ const ordered_json* FindField(const ordered_json& fields, const std::string& pat
   return cur;
 }
 
+std::string ExpectedVecText(const ScriptCommand& c) {
+  return "(" + c.axes[0].Text() + ", " + c.axes[1].Text() + ", " + c.axes[2].Text() + ")";
+}
+
+// Four decimals, as dumps show numbers; all the digits of the float when
+// those four would read as what was expected.
+std::string Shown(float actual, const ExpectedNumber& expected) {
+  std::string text = Num(actual);
+  if (text != expected.Text() && !(text == "0" && expected.Text() == "-0")) return text;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, actual);
+  return ec == std::errc() ? std::string(buf, end) : text;
+}
+
+std::string ActualVecText(const ScriptCommand& c, Vec3 v) {
+  return "(" + Shown(v.x, c.axes[0]) + ", " + Shown(v.y, c.axes[1]) + ", " + Shown(v.z, c.axes[2]) + ")";
+}
+
+bool ExpectVector(const ScriptCommand& c, Vec3 actual, std::string& failure) {
+  const float got[3] = {actual.x, actual.y, actual.z};
+  bool holds = true;
+  for (int i = 0; i < 3; ++i) holds = holds && c.axes[i].HoldsFloat(got[i], c.tolerance);
+  if (holds) return true;
+  failure = "expected " + ExpectedVecText(c) + ", got " + ActualVecText(c, actual);
+  return false;
+}
+
+// Euler angles as dumps show them: each in [0, 360), a hair under 360 being 0.
+Vec3 ShownAngles(Quat q) {
+  Vec3 e = q.EulerAngles();
+  auto clean = [](float a) { return a >= 360.0f - 5e-5f ? a - 360.0f : a; };
+  return {clean(e.x), clean(e.y), clean(e.z)};
+}
+
+// Degrees between two rotations, worked out in double so that a tolerance of
+// a hundredth of a degree still means something.
+double DegreesBetween(Quat a, Quat b) {
+  const double ax = a.x, ay = a.y, az = a.z, aw = a.w;
+  const double bx = b.x, by = b.y, bz = b.z, bw = b.w;
+  // The rotation from a to b: conj(a) * b.
+  const double w = aw * bw + ax * bx + ay * by + az * bz;
+  const double x = aw * bx - ax * bw - ay * bz + az * by;
+  const double y = aw * by + ax * bz - ay * bw - az * bx;
+  const double z = aw * bz - ax * by + ay * bx - az * bw;
+  return 2.0 * std::atan2(std::sqrt(x * x + y * y + z * z), std::fabs(w)) * 180.0 / 3.14159265358979323846;
+}
+
+// Rotations are compared as rotations: (0, 180, 0) and (180, 0, 180) face the
+// same way. An axis given as a range compares that Euler angle as dumps show
+// it, trying it a turn up and down too, so that -10..10 holds around 0.
+bool ExpectRotation(const ScriptCommand& c, Quat actual, std::string& failure) {
+  const Vec3 shown = ShownAngles(actual);
+  bool holds;
+  if (!c.axes[0].range && !c.axes[1].range && !c.axes[2].range) {
+    Quat expected = Quat::Euler(Vec3{static_cast<float>(c.axes[0].lo), static_cast<float>(c.axes[1].lo),
+                                     static_cast<float>(c.axes[2].lo)});
+    holds = DegreesBetween(expected, actual) <= c.tolerance;
+  } else {
+    const float got[3] = {shown.x, shown.y, shown.z};
+    holds = true;
+    for (int i = 0; i < 3 && holds; ++i) {
+      bool axis = false;
+      for (float turn : {0.0f, -360.0f, 360.0f}) axis = axis || c.axes[i].HoldsFloat(got[i] + turn, c.tolerance);
+      holds = axis;
+    }
+  }
+  if (holds) return true;
+  failure = "expected " + ExpectedVecText(c) + ", got " + ActualVecText(c, shown);
+  return false;
+}
+
 bool ExpectStore(const ScriptCommand& c, World& w, std::string& failure) {
   for (const SettingsStore::Entry& e : w.store->Entries()) {
     if (e.key != c.path) continue;
+    const bool isInt = e.kind == SettingsStore::Kind::Int;
+    const double actual = isInt ? e.intValue : static_cast<double>(e.floatValue);
+    const std::string got = isInt ? std::to_string(e.intValue) : Num(e.floatValue);
     bool same;
-    std::string got;
-    if (e.kind == SettingsStore::Kind::Int) {
-      got = std::to_string(e.intValue);
-      same = c.value.is_number_integer() ? c.value.get<int>() == e.intValue
-                                         : std::fabs(c.value.get<double>() - e.intValue) <= 1e-3;
-    } else {
-      got = Num(e.floatValue);
-      same = std::fabs(c.value.get<double>() - static_cast<double>(e.floatValue)) <= 1e-3;
-    }
+    if (c.numeric) same = c.number.Holds(actual, 0);
+    else if (isInt && c.value.is_number_integer()) same = c.value.get<int>() == e.intValue;
+    else same = std::fabs(c.value.get<double>() - actual) <= 1e-3;
     if (same) return true;
     failure = "expected " + c.expected + ", got " + got;
     return false;
   }
   failure = "expected " + c.expected + ", got nothing (the key is not stored)";
+  return false;
+}
+
+template <class P>
+const P* FindParam(const std::vector<P>& list, const std::string& name) {
+  for (const P& p : list)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+// A parameter is found by name among the kinds the expected value fits:
+// true or false among bools (then triggers, raised and not yet consumed),
+// numbers among floats and ints (then triggers, the times raised).
+bool ExpectAnimator(const ScriptCommand& c, GameObject& o, std::string& failure) {
+  Animator* a = o.GetComponent<Animator>();
+  if (!a) {
+    failure = "'" + o.Path() + "' has no Animator component";
+    return false;
+  }
+  std::string got;
+  bool holds = false;
+  if (!c.numeric) {
+    const bool want = c.value.get<bool>();
+    if (const AnimatorBool* b = FindParam(a->bools(), c.name)) {
+      holds = b->value == want;
+      got = b->value ? "true" : "false";
+    } else if (const AnimatorTrigger* t = FindParam(a->triggers(), c.name)) {
+      holds = t->set == want;
+      got = t->set ? "true (the trigger is raised)" : "false (the trigger is not raised)";
+    }
+  } else if (const AnimatorFloat* f = FindParam(a->floats(), c.name)) {
+    holds = c.number.Holds(f->value, 1e-3);
+    got = Num(f->value);
+  } else if (const AnimatorInt* i = FindParam(a->integers(), c.name)) {
+    holds = c.number.Holds(i->value, 0);
+    got = std::to_string(i->value);
+  } else if (const AnimatorTrigger* t = FindParam(a->triggers(), c.name)) {
+    holds = c.number.Holds(t->count, 0);
+    got = std::to_string(t->count) + " (times the trigger was raised)";
+  }
+  if (holds) return true;
+  if (!got.empty()) {
+    failure = "expected " + c.expected + ", got " + got;
+    return false;
+  }
+  // Not there, or there as another kind of parameter.
+  std::vector<std::string> names;
+  const char* kind = nullptr;
+  auto note = [&](const auto& list, const char* what) {
+    for (const auto& p : list) {
+      names.push_back(p.name);
+      if (p.name == c.name) kind = what;
+    }
+  };
+  note(a->bools(), "a bool");
+  note(a->floats(), "a float");
+  note(a->integers(), "an int");
+  note(a->triggers(), "a trigger");
+  if (kind) {
+    failure = "'" + c.name + "' is " + kind + (c.numeric ? ", expected true or false" : ", expected a number");
+    return false;
+  }
+  failure = "the animator has no parameter '" + c.name + "'" + DidYouMean(c.name, names);
+  if (DidYouMean(c.name, names).empty()) {
+    failure += " (parameters:";
+    for (const std::string& n : names) failure += " " + n;
+    failure += names.empty() ? " none yet)" : ")";
+  }
+  return false;
+}
+
+std::string Times(const std::vector<double>& times) {
+  std::string out;
+  for (std::size_t i = 0; i < times.size() && i < 10; ++i) out += (i ? ", " : "") + Num(times[i]);
+  if (times.size() > 10) out += ", ...";
+  return out;
+}
+
+bool ExpectHaptics(const ScriptCommand& c, World& w, std::string& failure) {
+  std::vector<double> times;
+  const double since = c.within > 0 ? w.time.time - c.within - 1e-6 : -1;
+  for (const HapticRecord& r : w.haptics.records()) {
+    if (r.time < since) continue;
+    const bool kind = c.name == "any" || (c.name == "Continuous" ? r.continuous
+                                                                  : !r.continuous && EnumName(r.pulse) == c.name);
+    if (kind) times.push_back(r.time);
+  }
+  if (c.number.Holds(static_cast<double>(times.size()), 0)) return true;
+  failure = "expected " + c.expected + ", got " + std::to_string(times.size());
+  if (c.within > 0) failure += " in the last " + Num(c.within) + " s";
+  if (!times.empty()) failure += " (at " + Times(times) + " s)";
+  return false;
+}
+
+bool ExpectAnalytics(const ScriptCommand& c, World& w, std::string& failure) {
+  std::size_t n = 0;
+  std::string seen;
+  const std::vector<AnalyticsReport> none;
+  const std::vector<AnalyticsReport>& reports = w.analytics ? w.analytics->reports() : none;
+  for (const AnalyticsReport& r : reports) {
+    if ((c.name == "any" || r.kind == c.name) && (c.mission < 0 || r.mission == c.mission)) ++n;
+    seen += (seen.empty() ? "" : ", ") + r.kind + (r.kind == "setup" ? "" : " " + std::to_string(r.mission));
+  }
+  if (c.number.Holds(static_cast<double>(n), 0)) return true;
+  failure = "expected " + c.expected + ", got " + std::to_string(n) + " (reports: " + (seen.empty() ? "none" : seen) + ")";
   return false;
 }
 
@@ -185,6 +364,13 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
       o->SetActive(c.flag);
       return true;
     }
+    case ScriptOp::Store: {
+      SettingsStore::Value v;
+      if (c.value.is_number_integer()) v = {SettingsStore::Kind::Int, c.value.get<int>(), 0};
+      else v = {SettingsStore::Kind::Float, 0, c.value.get<float>()};
+      PutStoreValue(*w.store, c.path, v);
+      return true;
+    }
     case ScriptOp::Pause: w.Pause(true); return true;
     case ScriptOp::Resume: w.Pause(false); return true;
     case ScriptOp::Quit: w.Quit(); return true;
@@ -209,13 +395,22 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
       failure = std::string("expected ") + (c.flag ? "true" : "false") + ", got " + (actual ? "true" : "false");
       return false;
     }
-    case ScriptOp::ExpectPosition: {
+    case ScriptOp::ExpectPosition:
+    case ScriptOp::ExpectLocalPosition:
+    case ScriptOp::ExpectScale:
+    case ScriptOp::ExpectLocalScale:
+    case ScriptOp::ExpectRotation:
+    case ScriptOp::ExpectLocalRotation: {
       GameObject* o = FindObject(w, c.path, failure);
       if (!o) return false;
-      Vec3 p = o->position();
-      if (Near(p, c.vector, c.tolerance)) return true;
-      failure = "expected " + VecText(c.vector) + ", got " + VecText(p);
-      return false;
+      switch (c.op) {
+        case ScriptOp::ExpectPosition: return ExpectVector(c, o->position(), failure);
+        case ScriptOp::ExpectLocalPosition: return ExpectVector(c, o->localPosition(), failure);
+        case ScriptOp::ExpectScale: return ExpectVector(c, o->lossyScale(), failure);
+        case ScriptOp::ExpectLocalScale: return ExpectVector(c, o->localScale(), failure);
+        case ScriptOp::ExpectRotation: return ExpectRotation(c, o->rotation(), failure);
+        default: return ExpectRotation(c, o->localRotation(), failure);
+      }
     }
     case ScriptOp::ExpectField: {
       GameObject* o = FindObject(w, c.path, failure);
@@ -226,6 +421,11 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
       RoundNumbers(fields);
       const ordered_json* actual = FindField(fields, c.field, failure);
       if (!actual) return false;
+      if (c.numeric) {
+        if (actual->is_number() && c.number.Holds(actual->get<double>(), 0)) return true;
+        failure = "expected " + c.number.Text() + ", got " + actual->dump();
+        return false;
+      }
       ordered_json expected = c.value;
       if (Matches(expected, *actual)) return true;
       failure = "expected " + expected.dump() + ", got " + actual->dump();
@@ -234,10 +434,16 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
     case ScriptOp::ExpectCount: {
       GameObject* o = FindObject(w, c.path, failure);
       if (!o) return false;
-      if (o->childCount() == c.count) return true;
-      failure = "expected " + std::to_string(c.count) + " children, got " + std::to_string(o->childCount());
+      if (c.number.Holds(o->childCount(), 0)) return true;
+      failure = "expected " + c.expected + " children, got " + std::to_string(o->childCount());
       return false;
     }
+    case ScriptOp::ExpectAnimator: {
+      GameObject* o = FindObject(w, c.path, failure);
+      return o && ExpectAnimator(c, *o, failure);
+    }
+    case ScriptOp::ExpectHaptics: return ExpectHaptics(c, w, failure);
+    case ScriptOp::ExpectAnalytics: return ExpectAnalytics(c, w, failure);
   }
   failure = "unknown command";
   return false;

@@ -229,6 +229,90 @@ TEST_F(RunnerTest, BadInputExitsTwoBeforeAnythingRuns) {
   EXPECT_EQ(err.str().rfind("bistro: cannot write the dump to", 0), 0u);
 }
 
+TEST_F(RunnerTest, ScriptsThatCannotBeUsedAreBadInput) {
+  RunOptions o = With("");
+  o.scriptPath = dir.string();
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_EQ(err.str(), dir.string() + ": is a directory, not a script\n");
+  EXPECT_FALSE(std::filesystem::exists(o.dumpPath));
+
+  err.str("");
+  o = With("at 1 joystick 2 0\n");
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_EQ(err.str(), o.scriptPath + ":1: the joystick's axes run from -1 to 1, got 2\n");
+}
+
+TEST_F(RunnerTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRunAndTheSave) {
+  const std::string missing = (dir / "no" / "such").string();
+  const std::string scene = File("scene.json", kScene);
+  const std::string oldSave = File("old.db", "kept as it is");
+  struct Case {
+    std::string dump, analytics, save;
+    std::string error;
+  };
+  const Case cases[] = {
+      {missing + "/d.json", "", "", "bistro: cannot write the dump to '" + missing + "/d.json': No such file or directory"},
+      {dir.string(), "", "", "bistro: cannot write the dump to '" + dir.string() + "': it is a directory"},
+      {"", missing + "/a.jsonl", "",
+       "bistro: cannot write analytics reports to '" + missing + "/a.jsonl': No such file or directory"},
+      {"", dir.string(), "", "bistro: cannot write analytics reports to '" + dir.string() + "': it is a directory"},
+      {oldSave, "", oldSave, "bistro: --dump '" + oldSave + "' is the same file as --save; it would be overwritten"},
+      {"", scene, "", "bistro: --analytics '" + scene + "' is the same file as the scene; it would be overwritten"},
+      {(dir / "x.json").string(), (dir / "." / "x.json").string(), "",
+       "bistro: --dump and --analytics name the same file '" + (dir / "x.json").string() + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    err.str("");
+    RunOptions o;
+    o.scenePath = scene;
+    o.dumpPath = c.dump;
+    o.analyticsPath = c.analytics;
+    o.savePath = c.save.empty() ? (dir / "fresh.db").string() : c.save;
+    EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+    EXPECT_EQ(err.str(), c.error + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "fresh.db"));  // the save was never opened
+    EXPECT_EQ(Read(oldSave), "kept as it is");
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.json"));
+  }
+}
+
+TEST_F(RunnerTest, AWritableDumpIsNotLeftBehindEmptyWhenTheRunCannotStart) {
+  RunOptions o = With("");
+  o.savePath = (dir / "no" / "save.db").string();
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput);
+  EXPECT_FALSE(std::filesystem::exists(o.dumpPath));
+}
+
+TEST_F(RunnerTest, StoredValuesAreSetBeforeTheGameStartsAndDuringPlay) {
+  RunOptions o = With(
+      "expect store runs 6\n"  // the probe counted on from the value given
+      "expect store bonus 1.5\n"
+      "at 1 store clicks 41\n"
+      "at 2 click World/Cook\n"
+      "expect store clicks 42\n");
+  o.store = {{"runs", {SettingsStore::Kind::Int, 5, 0}}, {"bonus", {SettingsStore::Kind::Float, 0, 1.5f}}};
+  EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+  nlohmann::json d = Dump(o);
+  EXPECT_EQ(d["store"]["runs"], 6);
+  EXPECT_TRUE(d["store"]["bonus"].is_number_float());
+}
+
+TEST_F(RunnerTest, AnotherFrameTimeKeepsScriptTimesInSeconds) {
+  // The probe walks 2 a second: frame-rate independent movement is where it
+  // should be after a second whatever the frame time.
+  for (double frameTime : {1.0 / 30, 1.0 / 60, 1.0 / 120, 0.1}) {
+    SCOPED_TRACE(frameTime);
+    err.str("");
+    RunOptions o = With("joystick 1 0\nat 1 expect position World/Cook 2 0 0\nat 1.5 quit\n");
+    o.frameTime = frameTime;
+    EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
+    nlohmann::json d = Dump(o);
+    EXPECT_EQ(d["frame"], FramesFor(1.5, frameTime));
+    EXPECT_NEAR(d["time"].get<double>(), 1.5, 1e-4);
+  }
+}
+
 TEST_F(RunnerTest, AFailureInsideTheGameEndsTheRunWithOne) {
   RunOptions o = With("", R"({"objects": [{"name": "A", "components": [{"component": "RunnerProbe", "failAtFrame": 3}]}]})");
   EXPECT_EQ(bistro::Run(o, out, err), kExitFailed);
@@ -273,7 +357,8 @@ TEST(CommandLineTest, HelpIsThereForEveryCommand) {
     EXPECT_NE(r.out.find("Usage:"), std::string::npos);
     EXPECT_NE(r.out.find("Exit codes"), std::string::npos);
   }
-  EXPECT_NE(Cli({"run", "--help"}).out.find("--seconds N"), std::string::npos);
+  for (const char* option : {"--seconds N", "--frame-time S", "--store KEY=VALUE"})
+    EXPECT_NE(Cli({"run", "--help"}).out.find(option), std::string::npos) << option;
 }
 
 TEST(CommandLineTest, MistakesExitTwoWithAHint) {
@@ -297,6 +382,27 @@ TEST(CommandLineTest, MistakesExitTwoWithAHint) {
       {{"run", "--seed", "1.5"}, "bistro run: --seed takes an unsigned integer, got '1.5'\nTry 'bistro run --help'.\n"},
       {{"run", "--seed", "18446744073709551616"},
        "bistro run: --seed takes an unsigned integer, got '18446744073709551616'\nTry 'bistro run --help'.\n"},
+      {{"run", "--frame-time", "0"}, "bistro run: --frame-time takes seconds from 0.001 to 0.1, such as 0.0333 or "
+                                     "1/30, got '0'\nTry 'bistro run --help'.\n"},
+      {{"run", "--frame-time", "0.2"}, "bistro run: --frame-time takes seconds from 0.001 to 0.1, such as 0.0333 or "
+                                       "1/30, got '0.2'\nTry 'bistro run --help'.\n"},
+      {{"run", "--frame-time=1/5"}, "bistro run: --frame-time takes seconds from 0.001 to 0.1, such as 0.0333 or "
+                                    "1/30, got '1/5'\nTry 'bistro run --help'.\n"},
+      {{"run", "--frame-time", "1/0"}, "bistro run: --frame-time takes seconds from 0.001 to 0.1, such as 0.0333 or "
+                                       "1/30, got '1/0'\nTry 'bistro run --help'.\n"},
+      {{"run", "--frame-time", "1/2000"}, "bistro run: --frame-time takes seconds from 0.001 to 0.1, such as 0.0333 "
+                                          "or 1/30, got '1/2000'\nTry 'bistro run --help'.\n"},
+      {{"run", "--frame-time", "nan"}, "bistro run: --frame-time takes seconds from 0.001 to 0.1, such as 0.0333 or "
+                                       "1/30, got 'nan'\nTry 'bistro run --help'.\n"},
+      {{"run", "--store", "money"}, "bistro run: --store takes KEY=VALUE, got 'money'\nTry 'bistro run --help'.\n"},
+      {{"run", "--store", "=3"}, "bistro run: --store =3: the KEY is empty\nTry 'bistro run --help'.\n"},
+      {{"run", "--store=money=lots"}, "bistro run: --store money=lots: expected an int, or a float with a decimal "
+                                      "point, for VALUE, got 'lots'\nTry 'bistro run --help'.\n"},
+      {{"run", "--store", "money="}, "bistro run: --store money=: expected an int, or a float with a decimal point, "
+                                     "for VALUE, got ''\nTry 'bistro run --help'.\n"},
+      {{"run", "--store", "money=99999999999"}, "bistro run: --store money=99999999999: '99999999999' is out of range "
+                                                "for an int (write a decimal point for a float)\nTry 'bistro run "
+                                                "--help'.\n"},
       {{"run", "a.json", "b.json"},
        "bistro run: only one scene can be run, got 'a.json' and 'b.json'\nTry 'bistro run --help'.\n"},
       {{"check"}, "bistro check: which scene? Name a scene file\nTry 'bistro check --help'.\n"},
@@ -326,6 +432,14 @@ TEST_F(RunnerTest, CommandsReachTheRunnerAndTheChecker) {
                      "--dump", "-"});
   EXPECT_EQ(r.code, kExitOk) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 60);
+
+  r = Cli({"run", scene, "--seconds", "1", "--frame-time", "1/30", "--store", "runs=10", "--store=bonus=2.5",
+           "--frame-time=0.02", "--dump", "-"});
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  nlohmann::json d = nlohmann::json::parse(r.out);
+  EXPECT_EQ(d["frame"], 50);  // the last frame time given counts
+  EXPECT_EQ(d["store"]["runs"], 11);
+  EXPECT_EQ(d["store"]["bonus"], 2.5);
 
   r = Cli({"check", scene});
   EXPECT_EQ(r.code, kExitOk);
