@@ -112,9 +112,15 @@ const ordered_json* FindField(const ordered_json& fields, const std::string& pat
     if (!cur->is_object() || it == cur->end()) {
       failure = walked.empty() ? "no field '" + name + "'" : walked + " has no field '" + name + "'";
       if (cur->is_object()) {
-        failure += " (fields:";
-        for (auto k = cur->begin(); k != cur->end(); ++k) failure += " " + k.key();
-        failure += ")";
+        std::vector<std::string> names;
+        for (auto k = cur->begin(); k != cur->end(); ++k) names.push_back(k.key());
+        std::string hint = DidYouMean(name, names);
+        if (hint.empty()) {
+          hint = " (fields:";
+          for (const std::string& n : names) hint += " " + n;
+          hint += ")";
+        }
+        failure += hint;
       }
       return nullptr;
     }

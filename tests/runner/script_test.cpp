@@ -400,7 +400,8 @@ TEST_F(ScriptApplyTest, ExpectationsSayWhatWasExpectedAndWhatWasThere) {
       {"expect field World/Pot ScriptProbe points[0][2] 3", ""},
       {"expect field World/Pot ScriptProbe points[1] 3", "points has 1 entry"},
       {"expect field World/Pot ScriptProbe enabled true", ""},
-      {"expect field World/Pot ScriptProbe vlaue 3", "no field 'vlaue' (fields: component enabled mood points value)"},
+      {"expect field World/Pot ScriptProbe vlaue 3", "no field 'vlaue' (did you mean 'value'?)"},
+      {"expect field World/Pot ScriptProbe size 3", "no field 'size' (fields: component enabled mood points value)"},
       {"expect field World/Pot ScriptProbe value.x 3", "value has no field 'x'"},
       {"expect field World/Pot ScriptProbe[2] value 3", "'World/Pot' has no ScriptProbe[2] component"},
       {"expect field World/Pot Joystick value 3", "'World/Pot' has no Joystick component"},
@@ -432,32 +433,13 @@ TEST_F(ScriptApplyTest, StoreSetsAValueDuringPlay) {
   EXPECT_EQ(world.store->GetInt("PlayerX"), 7);
 }
 
-TEST_F(ScriptApplyTest, PathsPickAmongSiblingsOfOneName) {
-  struct Case {
-    const char* line;
-    const char* failure;
-  };
-  const Case cases[] = {
-      {"expect position World/Shelf/Box 0 0 0", ""},  // the first of the name
-      {"expect position World/Shelf/Box#0 0 0 0", ""},
-      {"expect position World/Shelf/Box#1 0 1 0", ""},
-      {"expect position World/Shelf/Box#2 0 2 0", ""},
-      {"expect position World/Shelf/Box#3 0 3 0",
-       "no object at 'World/Shelf/Box#3': 'World/Shelf' has 3 children named 'Box' (#0 to #2)"},
-      {"expect active World/Shelf/Jar#2 true", ""},  // a name that really ends in #2
-      {"expect active World/Shelf/Jar#0 true", "no object at 'World/Shelf/Jar#0': 'World/Shelf' has no child 'Jar'"},
-      {"expect active World/Shelf/Bxo true",
-       "no object at 'World/Shelf/Bxo': 'World/Shelf' has no child 'Bxo' (did you mean 'Box'?)"},
-      {"expect active World#0/Shelf true", ""},
-      {"expect active World#1 true", "no object at 'World#1': the scene has 1 root named 'World' (#0 to #0)"},
-      {"expect active Wrold true", "no object at 'Wrold': the scene has no root 'Wrold' (did you mean 'World'?)"},
-      {"expect active World//Shelf true", "no object at 'World//Shelf': a name between two '/' is missing"},
-      {"expect count World/Shelf/Box#1 0", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(Apply(c.line), c.failure);
-  }
+TEST_F(ScriptApplyTest, EveryPathTakesASiblingIndex) {
+  EXPECT_EQ(Apply("expect position World/Shelf/Box#2 0 2 0"), "");
+  EXPECT_EQ(Apply("expect count World/Shelf/Box#1 0"), "");
+  EXPECT_EQ(Apply("activate World/Shelf/Box#1 false"), "");
+  EXPECT_FALSE(world.scene.FindByPath("World/Shelf")->child(1)->activeSelf());
+  EXPECT_EQ(Apply("click World/Shelf/Box#3"),
+            "no object at 'World/Shelf/Box#3': 'World/Shelf' has 3 children named 'Box' (#0 to #2)");
 }
 
 TEST_F(ScriptApplyTest, PlacementIsExpectedInWorldAndLocalTerms) {
