@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,8 +33,12 @@ bool ExpectedNumber::Holds(double actual, double tolerance) const {
 }
 
 bool ExpectedNumber::HoldsFloat(float actual, float tolerance) const {
-  if (range) return actual >= static_cast<float>(lo) && actual <= static_cast<float>(hi);
-  return std::fabs(actual - static_cast<float>(lo)) <= tolerance;
+  // Past the largest float, a bound is as good as infinite.
+  auto asFloat = [](double d) {
+    return d > FLT_MAX ? HUGE_VALF : d < -FLT_MAX ? -HUGE_VALF : static_cast<float>(d);
+  };
+  if (range) return actual >= asFloat(lo) && actual <= asFloat(hi);
+  return std::fabs(actual - asFloat(lo)) <= tolerance;
 }
 
 std::string ExpectedNumber::Text() const {

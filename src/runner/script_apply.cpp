@@ -67,7 +67,8 @@ bool Matches(const ordered_json& expected, const ordered_json& actual) {
 }
 
 // "Joystick" is the first of that type on the object, "Joystick[1]" the second.
-Component* FindComponent(GameObject& o, const std::string& named, std::string& failure) {
+// `path` is the object's path as the script wrote it, index and all.
+Component* FindComponent(GameObject& o, const std::string& path, const std::string& named, std::string& failure) {
   std::string type = named;
   long long nth = 0;
   if (std::size_t b = named.find('['); b != std::string::npos && named.back() == ']') {
@@ -80,7 +81,7 @@ Component* FindComponent(GameObject& o, const std::string& named, std::string& f
     if (c->TypeName() == type && seen++ == nth) return c.get();
     types.emplace_back(c->TypeName());
   }
-  failure = "'" + o.Path() + "' has no " + named + " component" + (seen > 0 ? "" : DidYouMean(type, types));
+  failure = "'" + path + "' has no " + named + " component" + (seen > 0 ? "" : DidYouMean(type, types));
   return nullptr;
 }
 
@@ -145,16 +146,20 @@ std::string Shown(float actual, const ExpectedNumber& expected) {
   return ec == std::errc() ? std::string(buf, end) : text;
 }
 
-std::string ActualVecText(const ScriptCommand& c, Vec3 v) {
-  return "(" + Shown(v.x, c.axes[0]) + ", " + Shown(v.y, c.axes[1]) + ", " + Shown(v.z, c.axes[2]) + ")";
+// Axes that held read as dumps show them.
+std::string ActualVecText(const ScriptCommand& c, Vec3 v, const bool held[3]) {
+  const float got[3] = {v.x, v.y, v.z};
+  std::string out = "(";
+  for (int i = 0; i < 3; ++i) out += (i ? ", " : "") + (held[i] ? Num(got[i]) : Shown(got[i], c.axes[i]));
+  return out + ")";
 }
 
 bool ExpectVector(const ScriptCommand& c, Vec3 actual, std::string& failure) {
   const float got[3] = {actual.x, actual.y, actual.z};
-  bool holds = true;
-  for (int i = 0; i < 3; ++i) holds = holds && c.axes[i].HoldsFloat(got[i], c.tolerance);
-  if (holds) return true;
-  failure = "expected " + ExpectedVecText(c) + ", got " + ActualVecText(c, actual);
+  bool held[3];
+  for (int i = 0; i < 3; ++i) held[i] = c.axes[i].HoldsFloat(got[i], c.tolerance);
+  if (held[0] && held[1] && held[2]) return true;
+  failure = "expected " + ExpectedVecText(c) + ", got " + ActualVecText(c, actual, held);
   return false;
 }
 
@@ -198,7 +203,8 @@ bool ExpectRotation(const ScriptCommand& c, Quat actual, std::string& failure) {
     }
   }
   if (holds) return true;
-  failure = "expected " + ExpectedVecText(c) + ", got " + ActualVecText(c, shown);
+  const bool held[3] = {false, false, false};
+  failure = "expected " + ExpectedVecText(c) + ", got " + ActualVecText(c, shown, held);
   return false;
 }
 
@@ -233,7 +239,7 @@ const P* FindParam(const std::vector<P>& list, const std::string& name) {
 bool ExpectAnimator(const ScriptCommand& c, GameObject& o, std::string& failure) {
   Animator* a = o.GetComponent<Animator>();
   if (!a) {
-    failure = "'" + o.Path() + "' has no Animator component";
+    failure = "'" + c.path + "' has no Animator component";
     return false;
   }
   std::string got;
@@ -421,7 +427,7 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
     case ScriptOp::ExpectField: {
       GameObject* o = FindObject(w, c.path, failure);
       if (!o) return false;
-      Component* comp = FindComponent(*o, c.component, failure);
+      Component* comp = FindComponent(*o, c.path, c.component, failure);
       if (!comp) return false;
       ordered_json fields = DumpComponent(*comp);
       RoundNumbers(fields);

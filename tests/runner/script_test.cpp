@@ -438,6 +438,8 @@ TEST_F(ScriptApplyTest, EveryPathTakesASiblingIndex) {
   EXPECT_EQ(Apply("expect count World/Shelf/Box#1 0"), "");
   EXPECT_EQ(Apply("activate World/Shelf/Box#1 false"), "");
   EXPECT_FALSE(world.scene.FindByPath("World/Shelf")->child(1)->activeSelf());
+  EXPECT_EQ(Apply("expect field World/Shelf/Box#1 ScriptProbe value 3"),
+            "'World/Shelf/Box#1' has no ScriptProbe component");  // named as the script has it
   EXPECT_EQ(Apply("click World/Shelf/Box#3"),
             "no object at 'World/Shelf/Box#3': 'World/Shelf' has 3 children named 'Box' (#0 to #2)");
 }
@@ -453,6 +455,8 @@ TEST_F(ScriptApplyTest, PlacementIsExpectedInWorldAndLocalTerms) {
       {"expect position World/Arm/Hand 0 0 -2", ""},
       {"expect position World/Arm/Hand 1 0 0", "expected (1, 0, 0), got (0, 0, -2)"},
       {"expect position World/Arm/Hand -0.5..0.5 0 -3..-1", ""},
+      {"expect position World/Arm/Hand -1e39..1e39 0 -2", ""},  // bounds past the largest float
+      {"expect position World/Arm/Hand 1e39 0 -2", "expected (1e39, 0, -2), got (0, 0, -2)"},
       {"expect localrotation World/Arm/Hand 0 90 0", ""},
       {"expect localrotation World/Arm/Hand 0 450 0", ""},  // the same way round
       {"expect rotation World/Arm/Hand 0 180 0", ""},
