@@ -8,22 +8,54 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/data/scene_json.h"
+#include "platform/data/scene_templates.h"
 
 namespace bistro {
 
 using nlohmann::json;
 
+namespace {
+
+// Names and keys come from the file and may hold anything; the message must
+// stay on one line and show what is really there.
+std::string Escaped(const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out += ch;
+      continue;
+    }
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xf];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string SceneError::ToString() const {
-  std::string out = file;
+  std::string out = Escaped(file);
   auto part = [&out](const std::string& p) {
     if (p.empty()) return;
     if (!out.empty()) out += ": ";
-    out += p;
+    out += Escaped(p);
   };
   if (line > 0) part("line " + std::to_string(line));
   part(object);
@@ -63,90 +95,11 @@ std::string Hint(const std::string& word, const std::vector<std::string>& names)
 
 // ------------------------------------------------------------ JSON syntax
 
-// nlohmann keeps the last of two equal keys without a word; in a scene file
-// that hides a mistake, so the parse watches for them.
-class KeyWatcher {
- public:
-  bool operator()(int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: Open(false); break;
-      case json::parse_event_t::array_start: Open(true); break;
-      case json::parse_event_t::key: {
-        Level& l = levels_.back();
-        l.key = parsed.get<std::string>();
-        if (!l.keys.insert(l.key).second && duplicate_.empty()) {
-          where_ = Where();
-          duplicate_ = l.key;
-        }
-        break;
-      }
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        levels_.pop_back();
-        Advance();
-        break;
-      case json::parse_event_t::value: Advance(); break;
-    }
-    return true;
-  }
-  const std::string& duplicate() const { return duplicate_; }
-  const std::string& where() const { return where_; }
-
- private:
-  struct Level {
-    bool array = false;
-    std::size_t index = 0;
-    std::string key;
-    std::set<std::string> keys;
-  };
-  void Open(bool array) {
-    levels_.emplace_back();
-    levels_.back().array = array;
-  }
-  void Advance() {
-    if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
-  }
-  // The JSON location of the innermost object, "objects[0].components[1]".
-  std::string Where() const {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
-      const Level& l = levels_[i];
-      if (l.array) out += "[" + std::to_string(l.index) + "]";
-      else out += (out.empty() ? "" : ".") + l.key;
-    }
-    return out;
-  }
-
-  std::vector<Level> levels_;
-  std::string duplicate_;
-  std::string where_;
-};
-
 bool Parse(std::string_view text, const std::string& file, json& out, SceneError& error) {
-  KeyWatcher watcher;
-  try {
-    out = json::parse(text.begin(), text.end(),
-                      [&watcher](int depth, json::parse_event_t e, json& parsed) {
-                        return watcher(depth, e, parsed);
-                      });
-  } catch (const json::parse_error& e) {
-    std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-    std::string what = e.what();
-    std::size_t column = what.find("column ");
-    std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-    std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-    std::string at;
-    if (column != std::string::npos) at = " at " + what.substr(column, colon - column);
-    error = {file, line, "", "", "parse error" + at + ": " + detail};
-    return false;
-  }
-  if (!watcher.duplicate().empty()) {
-    error = {file, 0, "", watcher.where(), "the key '" + watcher.duplicate() + "' is written twice"};
-    return false;
-  }
-  return true;
+  SceneJsonError e;
+  if (ParseSceneJson(text, out, e)) return true;
+  error = {file, e.line, "", e.where, e.message};
+  return false;
 }
 
 bool ReadText(const std::string& path, std::string& text, std::string& why) {
@@ -195,8 +148,10 @@ class Builder {
       if (!o->is_array()) {
         Error("", "objects", "expected an array of objects, got " + Shown(*o));
       } else {
+        plan_.emplace(templates_);
+        if (!WithinLimits(*o)) return;
         for (std::size_t i = 0; i < o->size(); ++i)
-          BuildObject((*o)[i], nullptr, "", "objects[" + std::to_string(i) + "]");
+          BuildObject((*o)[i], nullptr, nullptr, "", "objects[" + std::to_string(i) + "]", 1);
       }
     }
     if (!errors_.empty()) return;  // nothing below must see a half-built scene
@@ -266,100 +221,105 @@ class Builder {
   }
 
   // Fields merge deep so that one value inside a record can be overridden.
-  static json MergeFields(const json& base, const json& over) {
+  static json MergeFields(json base, json over) {
     if (!base.is_object() || !over.is_object()) return over;
-    json out = base;
     for (auto it = over.begin(); it != over.end(); ++it) {
-      auto b = out.find(it.key());
-      out[it.key()] = b != out.end() ? MergeFields(*b, *it) : *it;
+      auto b = base.find(it.key());
+      if (b != base.end()) *b = MergeFields(std::move(*b), std::move(*it));
+      else base[it.key()] = std::move(*it);
     }
-    return out;
+    return base;
   }
 
   // The k-th entry of a kind in `over` merges into the k-th entry of that
   // kind in `base`; entries without a match are added at the end.
   template <class KindOf, class MergeOne>
-  static json MergeList(const json& base, const json& over, KindOf kindOf, MergeOne mergeOne) {
+  static json MergeList(json base, json over, KindOf kindOf, MergeOne mergeOne) {
     if (!base.is_array() || !over.is_array()) return over;
-    json out = base;
-    std::map<std::string, std::size_t> seen;
-    for (const json& item : over) {
-      std::string kind = kindOf(item);
-      std::size_t wanted = seen[kind]++;
-      std::size_t match = out.size();
-      if (!kind.empty()) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < base.size(); ++i)
-          if (kindOf(out[i]) == kind && count++ == wanted) {
-            match = i;
-            break;
-          }
-      }
-      if (match < out.size()) out[match] = mergeOne(out[match], item);
-      else out.push_back(item);
+    // Where each kind sits in `base`, so that long lists merge in one pass.
+    std::map<std::string, std::vector<std::size_t>> places;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+      std::string kind = kindOf(base[i]);
+      if (!kind.empty()) places[std::move(kind)].push_back(i);
     }
-    return out;
+    std::map<std::string, std::size_t> seen;
+    const std::size_t baseSize = base.size();
+    for (json& item : over) {
+      std::string kind = kindOf(item);
+      std::size_t match = baseSize;
+      if (!kind.empty()) {
+        std::size_t wanted = seen[kind]++;
+        auto p = places.find(kind);
+        if (p != places.end() && wanted < p->second.size()) match = p->second[wanted];
+      }
+      if (match < baseSize) base[match] = mergeOne(std::move(base[match]), std::move(item));
+      else base.push_back(std::move(item));
+    }
+    return base;
   }
 
-  json Merge(const json& base, const json& over) const {
+  json Merge(json base, json over) const {
     if (!base.is_object() || !over.is_object()) return over;
-    json out = base;
     for (auto it = over.begin(); it != over.end(); ++it) {
-      auto b = out.find(it.key());
-      if (b == out.end()) {
-        out[it.key()] = *it;
+      auto b = base.find(it.key());
+      if (b == base.end()) {
+        base[it.key()] = std::move(*it);
       } else if (it.key() == "components") {
-        out[it.key()] = MergeList(
-            *b, *it,
+        *b = MergeList(
+            std::move(*b), std::move(*it),
             [](const json& c) {
               auto t = c.is_object() ? c.find("component") : c.end();
               return c.is_object() && t != c.end() && t->is_string() ? t->get<std::string>() : std::string{};
             },
-            [](const json& a, const json& b2) { return MergeFields(a, b2); });
+            [](json a, json b2) { return MergeFields(std::move(a), std::move(b2)); });
       } else if (it.key() == "children") {
-        out[it.key()] = MergeList(
-            *b, *it, [this](const json& c) { return NameOf(c, ""); },
-            [this](const json& a, const json& b2) { return Merge(a, b2); });
+        *b = MergeList(
+            std::move(*b), std::move(*it), [this](const json& c) { return NameOf(c, ""); },
+            [this](json a, json b2) { return Merge(std::move(a), std::move(b2)); });
       } else {
-        out[it.key()] = *it;
+        *b = std::move(*it);
       }
     }
-    return out;
+    return base;
   }
 
-  // Applies the object's template, and the templates that one uses.
-  bool Expand(const json& raw, const std::string& where, std::vector<std::string>& chain, json& out) {
-    auto t = raw.is_object() ? raw.find("template") : raw.end();
-    if (!raw.is_object() || t == raw.end()) {
-      out = raw;
-      return true;
+  // Applies the object's template, and the templates that one uses, into
+  // `out`. `own`, when given, is `raw` itself, a copy that may be taken apart.
+  bool Expand(const json& raw, json* own, const std::string& where, json& out) {
+    std::vector<const json*> defs;  // the template of raw, then the one it uses...
+    std::vector<std::string> names;
+    const json* at = &raw;
+    while (true) {
+      auto t = at->find("template");
+      if (t == at->end()) break;
+      const std::string usedBy = names.empty() ? "" : " (used by template '" + names.back() + "')";
+      if (!t->is_string()) {
+        Error(where, "template", "expected a template name, got " + Shown(*t) + usedBy);
+        return false;
+      }
+      const std::string name = t->get<std::string>();
+      const json* def = Template(name);
+      if (!def) {
+        Error(where, "template", "no template named '" + name + "'" + usedBy + Hint(name, TemplateNames()));
+        return false;
+      }
+      if (std::string circle = plan_->Circle(name); !circle.empty()) {
+        Error(where, "template", "templates use each other in a circle: " + circle);
+        return false;
+      }
+      if (!def->is_object()) return false;  // a broken template is reported on its own
+      names.push_back(name);
+      defs.push_back(def);
+      at = def;
     }
-    const std::string usedBy = chain.empty() ? "" : " (used by template '" + chain.back() + "')";
-    if (!t->is_string()) {
-      Error(where, "template", "expected a template name, got " + Shown(*t) + usedBy);
-      return false;
+    json base = *defs.back();
+    for (std::size_t i = defs.size(); i-- > 0;) {
+      if (!base.contains("name")) base["name"] = names[i];
+      json over = i > 0 ? *defs[i - 1] : own ? std::move(*own) : raw;
+      over.erase("template");
+      base = Merge(std::move(base), std::move(over));
     }
-    const std::string name = t->get<std::string>();
-    const json* def = Template(name);
-    if (!def) {
-      Error(where, "template", "no template named '" + name + "'" + usedBy + Hint(name, TemplateNames()));
-      return false;
-    }
-    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
-      std::string circle;
-      for (const auto& c : chain) circle += c + " -> ";
-      Error(where, "template", "templates use each other in a circle: " + circle + name);
-      return false;
-    }
-    chain.push_back(name);
-    json base;
-    bool ok = Expand(*def, where, chain, base);
-    chain.pop_back();
-    if (!ok || !base.is_object()) return false;  // a broken template is reported on its own
-    if (!base.contains("name")) base["name"] = name;
-    json over = raw;
-    over.erase("template");
-    out = Merge(base, over);
+    out = std::move(base);
     return true;
   }
 
@@ -382,11 +342,42 @@ class Builder {
     return true;
   }
 
-  void BuildObject(const json& raw, GameObject* parent, const std::string& parentPath, const std::string& label) {
+  // Templates, children of templates and children of overrides are all
+  // counted from the file before the first object is made.
+  bool WithinLimits(const json& objects) {
+    BuildCost total;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      BuildCost c = plan_->CostOf(objects[i]);
+      total.objects += c.objects;
+      total.expansion += c.expansion;
+      const std::string where = NameOf(objects[i], "objects[" + std::to_string(i) + "]");
+      if (total.objects > kMaxSceneObjects) {
+        Error(where, "", "with its children and templates the scene would hold more than " +
+                             std::to_string(kMaxSceneObjects) + " objects");
+        return false;
+      }
+      if (total.expansion > kMaxTemplateExpansion) {
+        Error(where, "", "its templates would copy more than " + std::to_string(kMaxTemplateExpansion) +
+                             " values over the scene");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // `own` is `raw` when it is a copy of the builder's own, which it may take
+  // apart; null when `raw` is the parsed file, which is built from twice.
+  void BuildObject(const json& raw, json* own, GameObject* parent, const std::string& parentPath,
+                   const std::string& label, int depth) {
     const std::string where = Join(parentPath, NameOf(raw, label));
-    json obj;
-    std::vector<std::string> chain;
-    if (!Expand(raw, where, chain, obj)) return;
+    json expanded;
+    const json* objp = &raw;
+    if (raw.is_object() && raw.contains("template")) {
+      if (!Expand(raw, own, where, expanded)) return;
+      objp = &expanded;
+      own = &expanded;
+    }
+    const json& obj = *objp;
     if (!obj.is_object()) {
       Error(where, "", "expected an object, got " + Shown(obj));
       return;
@@ -430,9 +421,13 @@ class Builder {
     if (auto kids = obj.find("children"); kids != obj.end()) {
       if (!kids->is_array()) {
         Error(path, "children", "expected an array, got " + Shown(*kids));
+      } else if (!kids->empty() && depth >= kMaxObjectDepth) {
+        Error(path, "children", "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
       } else {
+        json* ownKids = own ? &(*own)["children"] : nullptr;
         for (std::size_t i = 0; i < kids->size(); ++i)
-          BuildObject((*kids)[i], o, path, "children[" + std::to_string(i) + "]");
+          BuildObject((*kids)[i], ownKids ? &(*ownKids)[i] : nullptr, o, path,
+                      "children[" + std::to_string(i) + "]", depth + 1);
       }
     }
   }
@@ -488,6 +483,7 @@ class Builder {
   World& world_;
   const std::string& file_;
   const json* templates_ = nullptr;
+  std::optional<TemplatePlan> plan_;
   std::vector<Pending> pending_;
   std::vector<Problem> errors_;
   std::size_t order_ = 0;
@@ -495,8 +491,14 @@ class Builder {
 
 std::vector<SceneError> BuildInto(World& w, const json& doc, const std::string& file, bool validate) {
   Builder b(w, file);
-  b.Build(doc);
-  if (validate) b.RunValidators();
+  // Whatever the JSON library or a component raises is still a verdict on
+  // the file, not the end of the program.
+  try {
+    b.Build(doc);
+    if (validate) b.RunValidators();
+  } catch (const std::exception& e) {
+    return {{file, 0, "", "", std::string("the scene cannot be built: ") + e.what()}};
+  }
   return b.Errors();
 }
 

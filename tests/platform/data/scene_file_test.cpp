@@ -9,6 +9,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/ui/joystick.h"
 #include "platform/core/world.h"
+#include "platform/data/scene_templates.h"
 
 namespace bistro {
 
@@ -289,6 +290,120 @@ TEST_F(SceneFileTest, EachBadSceneGetsOneMessageNamingFileObjectAndField) {
     SCOPED_TRACE(c.scene);
     EXPECT_EQ(Fail(c.scene), c.message);
   }
+}
+
+std::string Repeat(const std::string& s, std::size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (std::size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Objects each holding the next one as its only child, `depth` in all.
+std::string NestedObjects(std::size_t depth) {
+  return R"({"objects": [)" + Repeat(R"({"name": "a", "children": [)", depth) + Repeat("]}", depth) + "]}";
+}
+
+// Template T<k> holds two copies of T<k-1>: a few lines that make 2^n objects.
+std::string DoublingTemplates(int n) {
+  std::string t = R"("T0": {"name": "Leaf"})";
+  for (int k = 1; k <= n; ++k)
+    t += ", \"T" + std::to_string(k) + R"(": {"children": [{"template": "T)" + std::to_string(k - 1) +
+         R"(", "name": "L"}, {"template": "T)" + std::to_string(k - 1) + R"(", "name": "R"}]})";
+  return "{\"templates\": {" + t + "}, \"objects\": [{\"template\": \"T" + std::to_string(n) +
+         "\", \"name\": \"Top\"}]}";
+}
+
+// A template with a long list, used by many objects.
+std::string WideTemplateUses(std::size_t listLength, std::size_t uses) {
+  std::string list = "0";
+  for (std::size_t i = 1; i < listLength; ++i) list += ",0";
+  std::string objects = R"({"template": "T"})";
+  for (std::size_t i = 1; i < uses; ++i) objects += R"(, {"template": "T"})";
+  return R"({"templates": {"T": {"components": [{"component": "SceneProbe", "list": [)" + list +
+         "]}]}}, \"objects\": [" + objects + "]}";
+}
+
+TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneLineInsteadOfCrashing) {
+  struct Case {
+    const char* what;
+    std::string scene;
+    std::string message;
+  };
+  const std::string deepPath = "objects[0].children[0].children[0].children[0]...(496 more levels)..." +
+                               Repeat(".children[0]", 4);
+  const std::string deepField = "objects[0].components[0].list" + Repeat("[0]", 3) + "...(496 more levels)..." +
+                                Repeat("[0]", 8);
+  std::string aPath = "a";
+  for (int i = 1; i < kMaxObjectDepth; ++i) aPath += "/a";
+  const Case cases[] = {
+      {"a number too large for a double", R"({"objects": [{"name": "P", "position": [1e400, 0, 0]}]})",
+       "test.json: line 1: parse error: number overflow parsing '1e400'"},
+      {"a negative one, outside objects", "{\"objects\": [],\n \"x\": -1e400}",
+       "test.json: line 2: parse error: number overflow parsing '-1e400'"},
+      {"a template inside its own children",
+       R"({"templates": {"A": {"children": [{"template": "A", "name": "C"}]}}, "objects": [{"template": "A", "name": "X"}]})",
+       "test.json: X: template: templates use each other in a circle: A -> A"},
+      {"two templates inside each other's children",
+       R"({"templates": {"A": {"children": [{"name": "K", "children": [{"template": "B"}]}]},
+                         "B": {"children": [{"template": "A", "name": "C"}]}},
+           "objects": [{"template": "B", "name": "X"}]})",
+       "test.json: X: template: templates use each other in a circle: B -> A -> B"},
+      {"objects 100,000 deep", NestedObjects(100000), "test.json: " + deepPath + ": values nested more than 512 deep"},
+      {"a field value 100,000 deep",
+       R"({"objects": [{"name": "P", "components": [{"component": "SceneProbe", "list": )" + Repeat("[", 100000) +
+           Repeat("]", 100000) + "}]}]}",
+       "test.json: " + deepField + ": values nested more than 512 deep"},
+      {"objects deeper than a scene may nest", NestedObjects(200),
+       "test.json: " + aPath + ": children: objects nested more than 128 deep"},
+      {"templates doubling themselves 25 times", DoublingTemplates(25),
+       "test.json: Top: with its children and templates the scene would hold more than 1000000 objects"},
+      {"a long template used over and over", WideTemplateUses(1000, 20000),
+       "test.json: T: its templates would copy more than 10000000 values over the scene"},
+      {"a name with a line break", "{\"objects\": [{\"name\": \"two\\nlines\", \"postion\": [0, 0, 0]}]}",
+       "test.json: two\\nlines: postion: unknown key (did you mean 'position'?)"},
+      {"keys with control characters",
+       R"({"objects": [{"name": "P\u001b[2J", "components": [{"component": "SceneProbe", "va\tlue": 1}]}]})",
+       "test.json: P\\x1b[2J: SceneProbe.va\\tlue: unknown field 'va\\tlue'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string message = Fail(c.scene);
+    EXPECT_EQ(message.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(SceneFileTest, ScenesNearTheLimitsStillLoad) {
+  Load(NestedObjects(kMaxObjectDepth));
+  std::string path = "a";
+  for (int i = 1; i < kMaxObjectDepth; ++i) path += "/a";
+  EXPECT_NE(At(path.c_str()), nullptr);
+
+  World other;
+  SceneError error;
+  // 2^14 leaves and as many inner objects from a few lines, well inside the limits.
+  EXPECT_TRUE(CheckScene(DoublingTemplates(14), "test.json", error)) << error.ToString();
+  EXPECT_TRUE(CheckScene(R"({"objects": [{"name": "P", "components": [{"component": "SceneProbe", "list": )" +
+                             Repeat("[", 400) + Repeat("]", 400) + "}]}]}",
+                         "test.json", error) == false);
+  // A deep but legal value is judged by its type, not refused for its depth.
+  EXPECT_EQ(error.ToString(), "test.json: P: SceneProbe.list[0]: expected a whole number, got an array of 1");
+}
+
+TEST_F(SceneFileTest, OverridesMergeIntoLongTemplateListsByName) {
+  // Many children on both sides: each override finds its namesake.
+  std::string kids, overrides;
+  for (int i = 0; i < 3000; ++i) {
+    kids += std::string(i ? "," : "") + R"({"name": "k)" + std::to_string(i) + "\"}";
+    overrides += std::string(i ? "," : "") + R"({"name": "k)" + std::to_string(2999 - i) + R"(", "tag": "t)" +
+                 std::to_string(i) + "\"}";
+  }
+  Load(R"({"templates": {"T": {"children": [)" + kids + R"(]}}, "objects": [{"template": "T", "name": "X", "children": [)" +
+       overrides + "]}]}");
+  ASSERT_EQ(At("X")->childCount(), 3000);
+  EXPECT_EQ(At("X/k0")->tag(), "t2999");
+  EXPECT_EQ(At("X/k2999")->tag(), "t0");
 }
 
 TEST_F(SceneFileTest, TheFirstProblemInTheFileIsTheOneReported) {
