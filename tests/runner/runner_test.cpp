@@ -191,10 +191,21 @@ TEST_F(RunnerTest, ASaveFileCarriesTheStoreFromOneRunToTheNext) {
 
 TEST_F(RunnerTest, ADamagedSaveIsSetAsideAndTheRunGoesOn) {
   RunOptions o = With("expect store runs 1\n");
-  o.savePath = File("save.db", "this is not a database, just text that is long enough to look like one");
+  // The header of a settings file of ours, with nothing sound behind it.
+  std::string damaged = std::string("SQLite format 3") + '\0' + std::string(52, '\x01') + "bist" +
+                        std::string(4000, '\x01');
+  o.savePath = File("save.db", damaged);
   o.seconds = 0;
   EXPECT_EQ(bistro::Run(o, out, err), kExitOk) << err.str();
   EXPECT_NE(err.str(), "");  // the player is told the save was moved aside
+
+  // A file that is not a save of ours is bad input, and stays as it was.
+  err.str("");
+  const std::string text = "this is not a database, just text that is long enough to look like one";
+  o.savePath = File("notes.txt", text);
+  EXPECT_EQ(bistro::Run(o, out, err), kExitBadInput) << err.str();
+  std::ifstream in(o.savePath, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }
 
 TEST_F(RunnerTest, BadInputExitsTwoBeforeAnythingRuns) {

@@ -8,10 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
+
+#include "platform/store/save_aside.h"
 
 namespace bistro {
 namespace {
@@ -21,52 +26,11 @@ namespace fs = std::filesystem;
 constexpr int kBusyTimeoutMs = 2000;
 constexpr sqlite3_int64 kIntKind = 0;
 constexpr sqlite3_int64 kFloatKind = 1;
-// How many moved-aside copies we look past before giving up on a free name.
-constexpr int kMaxAsideCopies = 1000;
-
-// SQLite's companion files follow the database when it is moved aside: left
-// behind, an old journal would be replayed into the fresh database.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
 using Query = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
-}
-
-bool AnyExists(const std::string& base) {
-  if (Exists(base)) return true;
-  for (const char* suffix : kCompanions) {
-    if (Exists(base + suffix)) return true;
-  }
-  return false;
-}
-
-// Moves the database and its companions to the first free path.corrupt-<n>.
-bool MoveAside(const std::string& path, std::string& movedTo, std::string& why) {
-  for (int n = 1; n <= kMaxAsideCopies; ++n) {
-    std::string base = path + ".corrupt-" + std::to_string(n);
-    if (AnyExists(base)) continue;
-    std::error_code ec;
-    fs::rename(path, base, ec);
-    if (ec) {
-      why = ec.message();
-      return false;
-    }
-    for (const char* suffix : kCompanions) {
-      if (!Exists(path + suffix)) continue;
-      fs::rename(path + suffix, base + suffix, ec);
-      if (ec) {
-        why = "its " + std::string(suffix + 1) + " file could not be moved: " + ec.message();
-        return false;
-      }
-    }
-    movedTo = std::move(base);
-    return true;
-  }
-  why = "every name up to " + path + ".corrupt-" + std::to_string(kMaxAsideCopies) + " is taken";
-  return false;
 }
 
 bool IsDamage(int rc) {
@@ -81,18 +45,173 @@ bool IsDamage(int rc) {
   }
 }
 
-// An empty file is one SQLite has just made; anything else must start with
-// SQLite's header.
-bool LooksLikeDatabase(const std::string& path) {
+// Every settings file this game makes carries this number in the
+// application id of its SQLite header ("bist").
+constexpr std::uint32_t kApplicationId = 0x62697374;
+
+// Keys are the game's and may hold anything; messages stay on one line.
+std::string Shown(const std::string& key) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char ch : key) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return text;
+}
+
+// A URI lets SQLite be told to read the file as it stands: no journal is
+// replayed or made, no lock file appears next to it.
+std::string ReadOnlyUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (char ch : fs::absolute(path).string()) {
+    auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += ch;
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
+// Whether the schema of a database is the settings table and nothing else,
+// read without SQLite changing a byte of the file or its companions.
+enum class Schema { Settings, Blank, Other, Unreadable };
+
+Schema ReadSchema(const std::string& path, std::string& why) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(ReadOnlyUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  if (rc != SQLITE_OK) {
+    why = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return Schema::Unreadable;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(raw, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &stmt, nullptr);
+  Query rows(stmt, &sqlite3_finalize);
+  if (rc != SQLITE_OK) {
+    why = sqlite3_errmsg(raw);
+    return Schema::Unreadable;
+  }
+  std::vector<std::string> names;
+  bool settings = false;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    auto text = [stmt](int col) {
+      const unsigned char* t = sqlite3_column_text(stmt, col);
+      return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    const std::string type = text(0), name = text(1);
+    if (type == "table" && name == "settings" &&
+        text(2) == "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER, value)") {
+      settings = true;
+    } else if (!(type == "index" && name == "sqlite_autoindex_settings_1")) {
+      names.push_back(name);
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(raw);
+    return Schema::Unreadable;
+  }
+  if (!names.empty()) {
+    why = "it holds " + Shown(names.front()) + (names.size() > 1 ? " and more" : "");
+    return Schema::Other;
+  }
+  return settings ? Schema::Settings : Schema::Blank;
+}
+
+// What the file at a save path is, judged before SQLite opens it for
+// writing: only a settings file of ours may ever be moved aside.
+enum class Found {
+  Nothing,   // no file yet, or an empty one: ours to make
+  Ours,      // carries our application id; may be damaged
+  Settings,  // made before the id was written, recognised by its one table
+  Blank,     // an SQLite database holding nothing
+  Foreign,   // anything else: refused and left exactly as it is
+};
+
+Found Judge(const std::string& path, std::string& why) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return true;  // missing, or for SQLite to judge
-  if (fs::file_size(path, ec) == 0 || ec) return true;
-  static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero
-  char header[sizeof kHeader] = {};
+  fs::file_status st = fs::status(path, ec);
+  if (!fs::exists(st)) return Found::Nothing;
+  if (fs::is_directory(st)) {
+    why = "is a directory, not a settings file";
+    return Found::Foreign;
+  }
+  if (!fs::is_regular_file(st)) {
+    why = "is not a regular file";
+    return Found::Foreign;
+  }
   std::ifstream in(path, std::ios::binary);
-  in.read(header, sizeof header);
-  return in.gcount() == static_cast<std::streamsize>(sizeof header) &&
-         std::equal(header, header + sizeof header, kHeader);
+  if (!in) {
+    why = std::string("cannot be read: ") + std::strerror(errno);
+    return Found::Foreign;
+  }
+  unsigned char header[100] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (got == 0) return Found::Nothing;
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
+  if (got < sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    why = "is not a settings file (not an SQLite database)";
+    return Found::Foreign;
+  }
+  const std::uint32_t id = std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
+                           std::uint32_t{header[70]} << 8 | std::uint32_t{header[71]};
+  if (id == kApplicationId) return Found::Ours;
+  if (id != 0) {
+    why = "is the database of another program";
+    return Found::Foreign;
+  }
+  std::string schemaWhy;
+  switch (ReadSchema(path, schemaWhy)) {
+    case Schema::Settings: return Found::Settings;
+    case Schema::Blank: {
+      // Whatever it holds is still in its write-ahead log, which cannot be
+      // read without SQLite writing next to it.
+      std::error_code walEc;
+      if (fs::file_size(path + "-wal", walEc) == 0 || walEc) return Found::Blank;
+      why = "is an SQLite database whose content is all in its write-ahead log, not marked as a settings file";
+      return Found::Foreign;
+    }
+    case Schema::Other:
+      why = "is the database of another program (" + schemaWhy + ")";
+      return Found::Foreign;
+    case Schema::Unreadable: break;
+  }
+  why = "is an SQLite database that cannot be read (" + OneLine(schemaWhy) +
+        ") and is not marked as a settings file";
+  return Found::Foreign;
+}
+
+// A symlinked save is read and written where the link points; the link
+// itself is never renamed or replaced.
+std::string Target(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  fs::path resolved = fs::canonical(path, ec);
+  if (!ec) return resolved.string();
+  fs::path link = fs::read_symlink(path, ec);
+  if (ec) return path;
+  return link.is_absolute() ? link.string() : (fs::path(path).parent_path() / link).string();
 }
 
 Query MakeQuery(sqlite3* db, const char* sql) {
@@ -124,24 +243,53 @@ SqliteStore::OpenResult SqliteStore::Unsound(std::string reason, std::string& wh
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& message) {
   message.clear();
-  std::unique_ptr<SqliteStore> store(new SqliteStore(path));
-  std::string why;
+  const std::string file = Target(path);
+  std::string notes;
+  auto note = [&notes](const std::string& sentence) { notes += (notes.empty() ? "" : " ") + sentence; };
+
+  std::string movedTo, why;
+  if (FinishCutShortMove(file, movedTo, why)) {
+    if (!why.empty()) {
+      message = "The settings file " + path + " was being moved aside when the game stopped, and the move " +
+                "cannot be finished (" + why + "); everything has been left as it is.";
+      return nullptr;
+    }
+    note("The settings file " + path + " was being moved aside when the game stopped; the move has been " +
+         "finished into " + movedTo + " and the game starts with fresh settings.");
+  }
+
+  const Found found = Judge(file, why);
+  if (found == Found::Foreign) {
+    message = "The settings file " + path + " " + why + "; it has been left as it is.";
+    return nullptr;
+  }
+  // Only a file of ours, or one we are about to make, may be moved aside.
+  const bool ours = found != Found::Blank;
+
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, file));
   OpenResult result = store->Connect(why);
-  if (result == OpenResult::Ok) return store;
+  if (result == OpenResult::Ok) {
+    if (!store->skipped_.empty()) note("The settings file " + path + " has " + store->skipped_ + ".");
+    message = notes;
+    return store;
+  }
   store.reset();  // the file must be closed before it is moved
 
-  if (result == OpenResult::Failed || !Exists(path)) {
+  if (result == OpenResult::Failed || !Exists(file)) {
     message = "The settings file " + path + " could not be opened: " + why + ".";
     return nullptr;
   }
-  std::string movedTo;
+  if (!ours) {
+    message = "The settings file " + path + " is not a settings database (" + why + "); it has been left as it is.";
+    return nullptr;
+  }
   std::string moveWhy;
-  if (!MoveAside(path, movedTo, moveWhy)) {
+  if (!MoveSaveAside(file, movedTo, moveWhy)) {
     message = "The settings file " + path + " cannot be used (" + why +
               ") and could not be moved aside (" + moveWhy + "); it has been left as it is.";
     return nullptr;
   }
-  store.reset(new SqliteStore(path));
+  store.reset(new SqliteStore(path, file));
   std::string freshWhy;
   if (store->Connect(freshWhy) != OpenResult::Ok) {
     message = "The settings file " + path + " could not be used (" + why +
@@ -149,21 +297,16 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
               ", but a fresh one could not be created: " + freshWhy + ".";
     return nullptr;
   }
-  message = "The settings file " + path + " could not be used (" + why +
-            "), so it has been moved to " + movedTo + " and the game starts with fresh settings.";
+  note("The settings file " + path + " could not be used (" + why +
+       "), so it has been moved to " + movedTo + " and the game starts with fresh settings.");
+  message = notes;
   return store;
 }
 
 SqliteStore::OpenResult SqliteStore::Connect(std::string& why) {
-  // SQLite would tidy up the journal files of a file it cannot read, so
-  // anything that is plainly not a database is turned away before SQLite sees it.
-  if (!LooksLikeDatabase(path_)) {
-    why = "it is not a settings database";
-    return OpenResult::Unsound;
-  }
   sqlite3* raw = nullptr;
   int rc =
-      sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     why = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -196,12 +339,18 @@ SqliteStore::OpenResult SqliteStore::Connect(std::string& why) {
 SqliteStore::OpenResult SqliteStore::Examine(bool& fresh, std::string& why) {
   sqlite3* db = db_.get();
   {
-    Query check = MakeQuery(db, "PRAGMA integrity_check");
+    // The check lists one problem per row, some of them over several lines.
+    Query check = MakeQuery(db, "PRAGMA integrity_check(100)");
     int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db);
     if (rc != SQLITE_ROW) return Failure(db, rc, why);
     const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
-    std::string text = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
-    if (text != "ok") return Unsound("its integrity check failed (" + text + ")", why);
+    std::string first = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
+    if (first != "ok") {
+      int problems = 1;
+      while (sqlite3_step(check.get()) == SQLITE_ROW) ++problems;
+      std::string count = problems >= 100 ? "100 or more problems" : problems == 1 ? "1 problem" : std::to_string(problems) + " problems";
+      return Unsound("its integrity check found " + count + ", the first: " + OneLine(first), why);
+    }
   }
 
   // Columns of the settings table as (name, primary key position).
@@ -233,25 +382,31 @@ SqliteStore::OpenResult SqliteStore::Examine(bool& fresh, std::string& why) {
   return OpenResult::Ok;
 }
 
+// A value that cannot be read costs only its own key: the game takes its
+// default, as for a key never written, and every other key is kept.
 SqliteStore::OpenResult SqliteStore::ReadRows(ValueMap& loaded, std::string& why) {
   sqlite3* db = db_.get();
   Query rows = MakeQuery(db, "SELECT key, kind, value FROM settings");
   if (!rows) return Failure(db, sqlite3_errcode(db), why);
   sqlite3_stmt* row = rows.get();
+  std::vector<std::string> skipped;
   int rc;
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return Unsound("a setting has no name", why);
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      skipped.push_back("a value without a name");
+      continue;
+    }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
     std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-    const std::string bad = "setting \"" + key + "\" ";
-    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return Unsound(bad + "has no kind", why);
-    sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+    auto skip = [&](const char* what) { skipped.push_back(Shown(key) + " " + what); };
+    sqlite3_int64 kind = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
     int type = sqlite3_column_type(row, 2);
     Value value;
     if (kind == kIntKind) {
       sqlite3_int64 v = sqlite3_column_int64(row, 2);
       if (type != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
-        return Unsound(bad + "is not a valid integer", why);
+        skip("is not a valid integer");
+        continue;
       }
       value = Value{Kind::Int, static_cast<int>(v), 0};
     } else if (kind == kFloatKind) {
@@ -263,24 +418,50 @@ SqliteStore::OpenResult SqliteStore::ReadRows(ValueMap& loaded, std::string& why
       } else if (type == SQLITE_FLOAT) {
         double d = sqlite3_column_double(row, 2);
         if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX)) {
-          return Unsound(bad + "is out of range", why);
+          skip("is out of range");
+          continue;
         }
         f = static_cast<float>(d);
       } else {
-        return Unsound(bad + "is not a valid number", why);
+        skip("is not a valid number");
+        continue;
       }
       value = Value{Kind::Float, 0, f};
     } else {
-      return Unsound(bad + "has an unknown kind", why);
+      skip("has an unknown kind");
+      continue;
     }
     loaded.emplace(std::move(key), value);
   }
-  return rc == SQLITE_DONE ? OpenResult::Ok : Failure(db, rc, why);
+  if (rc != SQLITE_DONE) return Failure(db, rc, why);
+  if (!skipped.empty()) {
+    std::string list;
+    for (std::size_t i = 0; i < skipped.size() && i < 5; ++i) list += (i ? ", " : "") + skipped[i];
+    if (skipped.size() > 5) list += " and " + std::to_string(skipped.size() - 5) + " more";
+    skipped_ = std::to_string(skipped.size()) + (skipped.size() == 1 ? " value" : " values") +
+               " that cannot be read and count as never saved: " + list;
+  }
+  return OpenResult::Ok;
 }
 
 SqliteStore::OpenResult SqliteStore::Prepare(bool fresh, std::string& why) {
   sqlite3* db = db_.get();
   auto exec = [db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+  // The mark and the table go into the file itself, in one transaction,
+  // before it switches to a write-ahead log: from its first byte on, the
+  // file says it is ours.
+  const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+  if (fresh) {
+    const std::string sql =
+        "BEGIN;" + mark + "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER, value);COMMIT";
+    if (int rc = exec(sql.c_str()); rc != SQLITE_OK) return Failure(db, rc, why);
+  } else {
+    Query id = MakeQuery(db, "PRAGMA application_id");
+    if (!id || sqlite3_step(id.get()) != SQLITE_ROW) return Failure(db, sqlite3_errcode(db), why);
+    if (sqlite3_column_int64(id.get(), 0) != sqlite3_int64{kApplicationId}) {
+      if (int rc = exec(mark.c_str()); rc != SQLITE_OK) return Failure(db, rc, why);
+    }
+  }
   const char* setup[] = {
       "PRAGMA journal_mode=WAL",
       "PRAGMA synchronous=NORMAL",
@@ -289,12 +470,6 @@ SqliteStore::OpenResult SqliteStore::Prepare(bool fresh, std::string& why) {
   };
   for (const char* sql : setup) {
     if (int rc = exec(sql); rc != SQLITE_OK) return Failure(db, rc, why);
-  }
-  if (fresh) {
-    if (int rc = exec("CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER, value)");
-        rc != SQLITE_OK) {
-      return Failure(db, rc, why);
-    }
   }
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(

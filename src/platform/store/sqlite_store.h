@@ -20,11 +20,14 @@ namespace bistro {
 // as when the game is killed.
 class SqliteStore final : public SettingsStore {
  public:
-  // A file that cannot be opened or is not a sound settings database is
-  // moved aside (never deleted) and a fresh one is made in its place;
-  // `message` then says so in a sentence for the player, otherwise it is
-  // left empty. Null only when no database can be had at `path` at all, and
-  // `message` says why.
+  // A settings file of this game that is damaged is moved aside (never
+  // deleted, its journal with it) and a fresh one is made in its place;
+  // `message` then says so in a sentence for the player. Anything that is
+  // not recognisably ours (a directory, an unreadable file, another file or
+  // another program's database) is refused: null, the file left exactly as
+  // it was, and `message` saying why. A symlink is followed. A value that
+  // cannot be read counts as never saved and `message` names it; every
+  // other key is kept. `message` is one line, empty when all went well.
   static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& message);
 
   ~SqliteStore() override;
@@ -56,7 +59,7 @@ class SqliteStore final : public SettingsStore {
 
   enum class OpenResult { Ok, Unsound, Failed };
 
-  explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+  SqliteStore(std::string path, std::string file) : path_(std::move(path)), file_(std::move(file)) {}
   OpenResult Connect(std::string& why);
   OpenResult Examine(bool& fresh, std::string& why);
   OpenResult ReadRows(ValueMap& loaded, std::string& why);
@@ -66,6 +69,8 @@ class SqliteStore final : public SettingsStore {
   bool WriteDirty(std::string& why);
 
   std::string path_;
+  std::string file_;     // where `path` leads once symlinks are followed
+  std::string skipped_;  // the values that could not be read, in words
   ValueMap values_;
   std::set<std::string, std::less<>> dirty_;
   std::size_t commitCount_ = 0;

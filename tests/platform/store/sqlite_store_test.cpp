@@ -1,5 +1,7 @@
 #include "platform/store/sqlite_store.h"
 
+#include "platform/store/save_aside.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -213,11 +216,119 @@ TEST_F(SqliteStoreTest, FileUsesWalAndPlainRows) {
   EXPECT_EQ(rows, (std::vector<std::string>{"PlayerZ 1 real", "money 0 integer"}));
 }
 
-struct DamageCase {
+// Every file in the test's folder with its bytes, to show that nothing was
+// touched: not renamed, not changed, and nothing added next to it.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string name = fs::relative(e.path(), dir).string();
+    if (e.is_symlink()) files[name] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory()) files[name] = "<dir>";
+    else {
+      const std::string bytes = ReadFile(e.path());
+      files[name] = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+  }
+  return files;
+}
+
+const std::string kOurMark = "PRAGMA application_id=1651078004;";
+const std::string kOurTable = "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER, value);";
+
+void MakeSave(const std::string& path, int keys) {
+  std::string message;
+  auto store = SqliteStore::Open(path, message);
+  ASSERT_NE(store, nullptr) << message;
+  for (int i = 0; i < keys; ++i) store->SetInt("a fairly long key number " + std::to_string(i), i);
+  store->Flush();
+}
+
+struct FileCase {
   const char* name;
-  void (*damage)(const std::string& path);
-  friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+  void (*make)(const std::string& path);
+  friend void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 };
+
+// ---- damaged settings files of ours: moved aside with their journal
+
+void Truncated(const std::string& path) {
+  MakeSave(path, 2000);
+  ASSERT_GT(fs::file_size(path), 8192u);
+  fs::resize_file(path, 4096);
+  WriteFile(path + "-wal", "the journal of a damaged save, kept with it");
+}
+
+// Pages overwritten in the middle: the file opens, its integrity check fails.
+void ScribbledPages(const std::string& path) {
+  MakeSave(path, 2000);
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  for (std::streamoff page = 3; page < 12; page += 2) {
+    f.seekp(page * 4096 + 100);
+    f << std::string(3000, '\x01');
+  }
+}
+
+void OursWithWrongColumns(const std::string& path) {
+  RawExec(path, (kOurMark + "CREATE TABLE settings(key TEXT, kind INTEGER, value);").c_str());
+}
+
+void OursWithoutSettings(const std::string& path) {
+  RawExec(path, (kOurMark + "CREATE TABLE scores(name TEXT);").c_str());
+}
+
+class DamagedSaveTest : public SqliteStoreTest, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(DamagedSaveTest, IsMovedAsideWholeAndReplaced) {
+  GetParam().make(path_);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const std::string original = ReadFile(path_);
+  const bool hadWal = fs::exists(path_ + "-wal");
+  const std::string originalWal = ReadFile(path_ + "-wal");
+  const fs::path aside = path_ + ".corrupt-1";
+
+  {
+    std::string message;
+    auto store = SqliteStore::Open(path_, message);
+    ASSERT_NE(store, nullptr) << message;
+    EXPECT_NE(message.find(path_), std::string::npos) << message;
+    EXPECT_NE(message.find(aside.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("money", 30);
+    store->Flush();
+    EXPECT_EQ(store->lastError(), "");
+  }
+  EXPECT_TRUE(ReadFile(aside / "settings.db") == original) << "the damaged file is kept byte for byte";
+  if (hadWal) {
+    EXPECT_TRUE(ReadFile(aside / "settings.db-wal") == originalWal) << "and so is its journal";
+  }
+
+  auto store = OpenClean();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("money"), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSaveTest,
+    testing::Values(FileCase{"Truncated", &Truncated}, FileCase{"ScribbledPages", &ScribbledPages},
+                    FileCase{"OursWithWrongColumns", &OursWithWrongColumns},
+                    FileCase{"OursWithoutSettings", &OursWithoutSettings}),
+    [](const testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, AFailedIntegrityCheckIsSummedUpInOneLine) {
+  ScribbledPages(path_);
+  std::string message;
+  auto store = SqliteStore::Open(path_, message);
+  ASSERT_NE(store, nullptr) << message;
+  EXPECT_NE(message.find("integrity check found"), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
+// ---- anything else: refused, and left exactly as it was
+
+void Directory(const std::string& path) { fs::create_directory(path); }
+
+void SceneFile(const std::string& path) { WriteFile(path, R"({"objects": [{"name": "Kitchen"}]})"); }
 
 void Garbage(const std::string& path) { WriteFile(path, std::string(3000, '\x5a') + "not a db"); }
 
@@ -231,89 +342,279 @@ void OtherDatabaseWithJournal(const std::string& path) {
   ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 }
 
-void WrongColumns(const std::string& path) {
+// Its tables in the file itself, its latest rows still in its journal.
+void OtherDatabaseWithTablesAndJournal(const std::string& path) {
+  RawExec(path, "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); PRAGMA wal_checkpoint(TRUNCATE);");
+  RawExec(path, "PRAGMA wal_autocheckpoint=0; INSERT INTO scores VALUES('Ava');");
+  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
+// Looks like ours inside but says it belongs to someone else.
+void OtherProgramsSettings(const std::string& path) {
+  RawExec(path, ("PRAGMA application_id=42;" + kOurTable + "INSERT INTO settings VALUES('money', 0, 5);").c_str());
+}
+
+void SettingsTableOfAnotherShape(const std::string& path) {
   RawExec(path, "CREATE TABLE settings(key TEXT, kind INTEGER, value);");
 }
 
-void UnknownKind(const std::string& path) {
-  RawExec(path,
-          "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER, value);"
-          "INSERT INTO settings VALUES('money', 7, 30);");
+// Damaged, but nothing in it says it is ours.
+void DamagedUnmarked(const std::string& path) {
+  RawExec(path, "CREATE TABLE scores(name TEXT); CREATE TABLE more(x);");
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(100);
+  f << std::string(3000, '\x01');
 }
 
-void IntOutOfRange(const std::string& path) {
-  RawExec(path,
-          "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER, value);"
-          "INSERT INTO settings VALUES('money', 0, 5000000000);");
+class ForeignFileTest : public SqliteStoreTest, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(ForeignFileTest, IsRefusedAndLeftUntouched) {
+  GetParam().make(path_);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const auto before = Snapshot(dir_);
+  std::string message;
+  EXPECT_EQ(SqliteStore::Open(path_, message), nullptr);
+  EXPECT_NE(message.find(path_), std::string::npos) << message;
+  EXPECT_NE(message.find("left as it is"), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  EXPECT_EQ(Snapshot(dir_), before);
 }
 
-void Truncated(const std::string& path) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignFileTest,
+    testing::Values(FileCase{"Directory", &Directory}, FileCase{"SceneFile", &SceneFile},
+                    FileCase{"Garbage", &Garbage}, FileCase{"OtherDatabase", &OtherDatabase},
+                    FileCase{"OtherDatabaseWithJournal", &OtherDatabaseWithJournal},
+                    FileCase{"OtherDatabaseWithTablesAndJournal", &OtherDatabaseWithTablesAndJournal},
+                    FileCase{"OtherProgramsSettings", &OtherProgramsSettings},
+                    FileCase{"SettingsTableOfAnotherShape", &SettingsTableOfAnotherShape},
+                    FileCase{"DamagedUnmarked", &DamagedUnmarked}),
+    [](const testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, AFileThatCannotBeReadIsRefusedAndLeftUntouched) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  Truncated(path_);
+  fs::permissions(path_, fs::perms::none);
+  const auto before = Snapshot(dir_);
+  std::string message;
+  EXPECT_EQ(SqliteStore::Open(path_, message), nullptr);
+  EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Snapshot(dir_), before);
+}
+
+// ---- symlinks
+
+TEST_F(SqliteStoreTest, ASymlinkIsFollowedAndStaysASymlink) {
+  const fs::path real = dir_ / "real" / "save.db";
+  fs::create_directories(real.parent_path());
   {
     std::string message;
-    auto store = SqliteStore::Open(path, message);
-    ASSERT_NE(store, nullptr);
-    for (int i = 0; i < 2000; ++i)
-      store->SetInt("a fairly long key number " + std::to_string(i), i);
+    auto store = SqliteStore::Open(real.string(), message);
+    ASSERT_NE(store, nullptr) << message;
+    store->SetInt("money", 12);
     store->Flush();
   }
-  ASSERT_GT(fs::file_size(path), 8192u);
-  fs::resize_file(path, 4096);
+  fs::create_symlink(real, path_);
+  {
+    auto store = OpenClean();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("money"), 12);
+    store->SetInt("money", 13);
+    store->Flush();
+  }
+  EXPECT_TRUE(fs::is_symlink(path_));
+  std::string message;
+  auto store = SqliteStore::Open(real.string(), message);
+  ASSERT_NE(store, nullptr) << message;
+  EXPECT_EQ(store->GetInt("money"), 13);
 }
 
-class SqliteDamageTest : public SqliteStoreTest, public testing::WithParamInterface<DamageCase> {};
-
-TEST_P(SqliteDamageTest, DamagedFileIsMovedAsideAndReplaced) {
-  GetParam().damage(path_);
-  ASSERT_FALSE(testing::Test::HasFatalFailure());
-  const std::string original = ReadFile(path_);
-  const std::string originalWal = ReadFile(path_ + "-wal");
-  const std::string aside = path_ + ".corrupt-1";
-
+TEST_F(SqliteStoreTest, ADamagedSaveBehindASymlinkIsMovedAsideWhereItLies) {
+  const fs::path real = dir_ / "real" / "save.db";
+  fs::create_directories(real.parent_path());
+  Truncated(real.string());
+  const std::string original = ReadFile(real);
+  fs::create_symlink(real, path_);
   {
     std::string message;
     auto store = SqliteStore::Open(path_, message);
     ASSERT_NE(store, nullptr) << message;
-    EXPECT_NE(message.find(path_), std::string::npos) << message;
-    EXPECT_NE(message.find(aside), std::string::npos) << message;
-    EXPECT_TRUE(store->Entries().empty());
     store->SetInt("money", 30);
     store->Flush();
-    EXPECT_EQ(store->lastError(), "");
   }
-  EXPECT_TRUE(ReadFile(aside) == original) << "the damaged file is kept byte for byte";
-  EXPECT_TRUE(ReadFile(aside + "-wal") == originalWal) << "and so is its journal";
-
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(fs::read_symlink(path_), real);
+  EXPECT_TRUE(ReadFile(dir_ / "real" / "save.db.corrupt-1" / "save.db") == original);
   auto store = OpenClean();
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("money"), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SqliteDamageTest,
-    testing::Values(DamageCase{"Garbage", &Garbage}, DamageCase{"OtherDatabase", &OtherDatabase},
-                    DamageCase{"OtherDatabaseWithJournal", &OtherDatabaseWithJournal},
-                    DamageCase{"WrongColumns", &WrongColumns},
-                    DamageCase{"UnknownKind", &UnknownKind},
-                    DamageCase{"IntOutOfRange", &IntOutOfRange},
-                    DamageCase{"Truncated", &Truncated}),
-    [](const testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
+// ---- single values that cannot be read
 
-TEST_F(SqliteStoreTest, MovedAsideFilesTakeTheFirstFreeNumberWithTheirCompanions) {
+TEST_F(SqliteStoreTest, AValueThatCannotBeReadCostsOnlyItsOwnKey) {
+  struct Case {
+    const char* row;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"('money', 0, 'thirty')", "\"money\" is not a valid integer"},
+      {"('money', 0, 5000000000)", "\"money\" is not a valid integer"},
+      {"('money', 1, 1e300)", "\"money\" is out of range"},
+      {"('money', 1, x'00ff')", "\"money\" is not a valid number"},
+      {"('money', 7, 30)", "\"money\" has an unknown kind"},
+      {"('money', 'int', 30)", "\"money\" has an unknown kind"},
+      {"(NULL, 0, 30)", "a value without a name"},
+      {"('two\nlines', 0, 'x')", "\"two\\x0alines\" is not a valid integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    fs::remove(path_);
+    RawExec(path_, (kOurMark + kOurTable + "INSERT INTO settings VALUES('day', 0, 4), ('PlayerX', 1, 2.5), " +
+                    c.row + ";")
+                       .c_str());
+    std::string message;
+    auto store = SqliteStore::Open(path_, message);
+    ASSERT_NE(store, nullptr) << message;
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_EQ(store->GetInt("day"), 4);
+    EXPECT_EQ(store->GetFloat("PlayerX"), 2.5f);
+    EXPECT_FALSE(store->HasKey("money"));
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+  }
+  // Written again, the key is whole once more.
+  {
+    std::string message;
+    auto store = SqliteStore::Open(path_, message);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("two\nlines", 3);
+    store->Flush();
+  }
+  auto store = OpenClean();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("two\nlines"), 3);
+}
+
+TEST_F(SqliteStoreTest, ASaveMadeBeforeTheMarkIsRecognisedByItsTable) {
+  RawExec(path_, (kOurTable + "INSERT INTO settings VALUES('money', 0, 77);").c_str());
+  {
+    auto store = OpenClean();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("money"), 77);
+  }
+  std::ifstream in(path_, std::ios::binary);
+  unsigned char header[72] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 68), 4), "bist") << "marked as ours from now on";
+}
+
+// ---- moving aside, cut short at every step
+
+TEST_F(SqliteStoreTest, AMoveAsideCutShortAtAnyStepIsFinishedByTheNextOpen) {
+  // The header of a settings file of ours, with nothing sound behind it.
+  const std::string damaged = std::string("SQLite format 3") + '\0' + std::string(52, '\x01') + "bist" +
+                              std::string(4000, '\x01');
+  const std::map<std::string, std::string> parts = {
+      {"settings.db", damaged},
+      {"settings.db-wal", "its write-ahead log"},
+      {"settings.db-shm", "its index"},
+  };
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE("stopped after step " + std::to_string(step));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& [name, bytes] : parts) WriteFile(dir_ / name, bytes);
+    std::string movedTo, why;
+    const bool done = MoveSaveAside(path_, movedTo, why, step);
+    EXPECT_EQ(why, "");
+
+    std::string message;
+    auto store = SqliteStore::Open(path_, message);
+    ASSERT_NE(store, nullptr) << message;
+    store->SetInt("money", 30);
+    store->Flush();
+    store.reset();
+
+    // Wherever the move stopped, every part ends up together in one place
+    // and nothing of the old save is left next to the fresh one.
+    const fs::path aside = path_ + ".corrupt-1";
+    // The -shm holds no data, only an index SQLite rebuilds from the log
+    // whenever it opens the database, as it does to judge it.
+    for (const auto& [name, bytes] : parts) {
+      if (name.ends_with("-shm")) EXPECT_TRUE(fs::exists(aside / name));
+      else EXPECT_TRUE(ReadFile(aside / name) == bytes) << name;
+    }
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1.partial"));
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-2"));
+    EXPECT_NE(ReadFile(path_ + "-wal"), "its write-ahead log");
+    auto reopened = OpenClean();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("money"), 30);
+    if (done) break;
+    ASSERT_LT(step, 10) << "the move never completes";
+  }
+}
+
+TEST_F(SqliteStoreTest, MovedAsideFilesTakeTheFirstFreeNumber) {
   WriteFile(path_ + ".corrupt-1", "an earlier casualty");
-  WriteFile(path_ + ".corrupt-2-wal", "stray companion");
-  const std::string garbage = "garbage garbage garbage garbage garbage garbage garbage garbage";
-  WriteFile(path_, garbage);
-  WriteFile(path_ + "-wal", "garbage wal");
+  WriteFile(path_ + ".corrupt-2-wal", "stray companion of an older version");
+  Truncated(path_);
+  const std::string damaged = ReadFile(path_);
 
   std::string message;
   auto store = SqliteStore::Open(path_, message);
   ASSERT_NE(store, nullptr) << message;
   EXPECT_NE(message.find(path_ + ".corrupt-3"), std::string::npos) << message;
   EXPECT_EQ(ReadFile(path_ + ".corrupt-1"), "an earlier casualty");
-  EXPECT_EQ(ReadFile(path_ + ".corrupt-3"), garbage);
-  EXPECT_EQ(ReadFile(path_ + ".corrupt-3-wal"), "garbage wal");
-  EXPECT_TRUE(fs::exists(path_ + ".corrupt-3"));
+  EXPECT_TRUE(ReadFile(fs::path(path_ + ".corrupt-3") / "settings.db") == damaged);
   EXPECT_FALSE(fs::exists(path_ + ".corrupt-2"));
+}
+
+// ---- flushing
+
+TEST_F(SqliteStoreTest, AFailedFlushIsRolledBackAndTheNextOneSucceedsAndSurvivesAReopen) {
+  auto store = OpenClean();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("money", 1);
+  store->Flush();
+  // Another connection makes the next write of one key fail half way.
+  RawExec(path_,
+          "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'poison' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  store->SetInt("money", 2);
+  store->SetInt("day", 3);
+  store->SetInt("poison", 4);
+  const std::size_t commits = store->commitCount();
+  store->Flush();
+  EXPECT_NE(store->lastError(), "");
+  EXPECT_EQ(store->commitCount(), commits);
+  {
+    std::string message;
+    // What another reader sees: the flush left nothing behind.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM settings ORDER BY key)",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "money=1");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  RawExec(path_, "DROP TRIGGER refuse;");
+  store->Flush();
+  EXPECT_EQ(store->lastError(), "");
+  EXPECT_EQ(store->commitCount(), commits + 1);
+  store.reset();
+
+  auto reopened = OpenClean();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("money"), 2);
+  EXPECT_EQ(reopened->GetInt("day"), 3);
+  EXPECT_EQ(reopened->GetInt("poison"), 4);
 }
 
 TEST_F(SqliteStoreTest, NoStoreWhereNoFileCanBeMade) {
