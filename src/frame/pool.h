@@ -9,6 +9,7 @@
 
 #include "shared/pool_types.h"
 #include "platform/core/scene.h"
+#include "platform/core/world_instance.h"
 
 namespace bistro {
 
@@ -16,7 +17,7 @@ class Pool : public Component {
   BISTRO_COMPONENT(Pool)
 
  public:
-  static inline Ref<Pool> instance;
+  static inline WorldInstance<Pool> instance;
   static Pool* Instance() { return instance.get(); }
 
   ObjRef Taken;

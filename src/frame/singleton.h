@@ -1,30 +1,43 @@
 #pragma once
 // Scene singletons: the first component of a kind to be created registers
 // itself; a later duplicate destroys its own scene object. `Instance()` finds
-// the component in the scene when nothing has registered yet.
+// the component in the scene when nothing has registered yet. The registered
+// one is kept per world (see WorldInstance).
 #include "platform/core/scene.h"
+#include "platform/core/world_instance.h"
 
 namespace bistro {
 
 template <class T, bool SurvivesSceneChange>
 class SceneSingleton : public Component {
  public:
-  static inline Ref<T> instance;
+  static inline WorldInstance<T> instance;
 
   static T* Instance() {
-    if (!instance) {
-      if (Scene* s = Scene::Current()) instance = s->FindObjectOfType<T>();
+    Scene* s = Scene::Current();
+    if (!s) return nullptr;
+    if (T* t = instance.In(*s)) return t;
+    // A search that found nothing is not repeated until the scene has
+    // changed in a way that could make it find something.
+    Scene::StaticSlot& slot = instance.Slot(*s);
+    if (slot.missedAt == s->changes()) return nullptr;
+    if (T* found = s->FindObjectOfType<T>()) {
+      slot.component = found->handle();
+      return found;
     }
-    return instance.get();
+    slot.missedAt = s->changes();
+    return nullptr;
   }
 
   // Subclasses that override this call it first.
   void Awake() override {
-    if (!instance) {
+    Scene& s = gameObject().scene();
+    T* registered = instance.In(s);
+    if (!registered) {
       instance = static_cast<T*>(this);
       if constexpr (SurvivesSceneChange) gameObject().MarkPersistent();
-    } else if (instance.get() != this) {
-      gameObject().scene().Destroy(&gameObject());
+    } else if (registered != this) {
+      s.Destroy(&gameObject());
     }
   }
 };

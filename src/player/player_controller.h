@@ -9,6 +9,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/present/particles.h"
 #include "platform/core/scene.h"
+#include "platform/core/world_instance.h"
 #include "player/equipment.h"
 #include "player/player_stack_manager.h"
 #include "stacks/crate_visitor.h"
@@ -19,7 +20,7 @@ class PlayerController : public Component, public CrateVisitor {
   BISTRO_COMPONENT(PlayerController)
 
  public:
-  static inline Ref<PlayerController> instance;
+  static inline WorldInstance<PlayerController> instance;
   static PlayerController* Instance() { return instance.get(); }
 
   Ref<CharacterController> Controller;

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/core/component_registry.h"
 #include "platform/ui/joystick.h"
@@ -465,6 +467,50 @@ TEST_F(RunnerTest, CommandsReachTheRunnerAndTheChecker) {
   EXPECT_EQ(r.code, kExitOk);
   EXPECT_EQ(r.out.substr(0, EmbeddedSceneText().size()), EmbeddedSceneText());
   EXPECT_EQ(r.out.back(), '\n');
+}
+
+// Batch simulations play many runs in one process at once. Each run's world
+// keeps everything it changes to itself (scene singletons, the pool, cameras,
+// timed sequences and their frames, copies of templates), so runs on two
+// threads at the same time play out exactly as one run alone.
+TEST_F(RunnerTest, TwoRunsOnTwoThreadsAtOnceMatchOneRunAlone) {
+  // The kitchen's loop: crates, the pool, the player's stacks, a station's
+  // timed sequences and tweens all take part.
+  RunOptions o;
+  o.scenePath = "scenes/kitchen.json";
+  o.scriptPath = "scenes/scripts/kitchen_loop.script";
+  o.seed = 11;
+  o.dumpPath = "-";
+  struct Result {
+    int code = -1;
+    std::string out, err;
+  };
+  auto play = [&o](Result& r) {
+    std::ostringstream dump, problems;
+    r.code = bistro::Run(o, dump, problems);
+    r.out = dump.str();
+    r.err = problems.str();
+  };
+  Result alone;
+  play(alone);
+  ASSERT_EQ(alone.code, kExitOk) << alone.err;
+  ASSERT_EQ(alone.err, "");
+
+  Result first, second;
+  std::latch start(2);
+  auto together = [&](Result& r) {
+    start.arrive_and_wait();  // both worlds load and play at the same time
+    play(r);
+  };
+  std::thread a(together, std::ref(first));
+  std::thread b(together, std::ref(second));
+  a.join();
+  b.join();
+  for (const Result* r : {&first, &second}) {
+    EXPECT_EQ(r->code, kExitOk) << r->err;
+    EXPECT_EQ(r->err, "");
+    EXPECT_TRUE(r->out == alone.out) << "a run on a thread of its own played out differently";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/core/component_registry.h"
 
+#include "platform/core/assert.h"
+
 namespace bistro {
 
 ComponentRegistry& ComponentRegistry::Get() {
@@ -7,7 +9,12 @@ ComponentRegistry& ComponentRegistry::Get() {
   return registry;
 }
 
-void ComponentRegistry::Add(std::string_view name, Factory f) { factories_[std::string(name)] = f; }
+void ComponentRegistry::Add(std::string_view name, Factory f) {
+  BISTRO_ASSERT(!sealed_.load(std::memory_order_relaxed),
+                "component types register at static initialisation, before any world exists");
+  BISTRO_ASSERT(factories_.find(name) == factories_.end(), "two component types of one name");
+  factories_[std::string(name)] = f;
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
   auto it = factories_.find(name);

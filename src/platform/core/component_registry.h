@@ -1,5 +1,8 @@
 #pragma once
-// Component types by name, for scene files, dumps and template copies.
+// Component types by name, for scene files, dumps and template copies. Types
+// register during static initialisation; from the first world on the registry
+// is only read, so worlds on several threads share it safely.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,9 +24,12 @@ class ComponentRegistry {
   std::unique_ptr<Component> Create(std::string_view name) const;
   bool Has(std::string_view name) const;
   std::vector<std::string> Names() const;  // sorted
+  // No more types from here on.
+  void Seal() { sealed_.store(true, std::memory_order_relaxed); }
 
  private:
   std::map<std::string, Factory, std::less<>> factories_;
+  std::atomic<bool> sealed_{false};
 };
 
 template <class T>

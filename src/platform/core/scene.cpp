@@ -4,29 +4,31 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/data/field_copy.h"
+#include "platform/core/world.h"
 #include "platform/time/scheduler.h"
 
 namespace bistro {
 
 namespace {
-Scene* g_current = nullptr;
-}
+// Set by World for its thread; see World.
+thread_local Scene* t_current = nullptr;
+}  // namespace
 
-Scene* Scene::Current() { return g_current; }
-void Scene::SetCurrent(Scene* s) { g_current = s; }
+Scene* Scene::Current() { return t_current; }
+void Scene::SetCurrent(Scene* s) { t_current = s; }
 
 ObjRef::ObjRef(const GameObject* o) {
   if (o) handle = o->handle();
 }
 
 GameObject* ObjRef::get() const {
-  if (!handle || !g_current) return nullptr;
-  return g_current->Resolve(handle);
+  if (!handle || !t_current) return nullptr;
+  return t_current->Resolve(handle);
 }
 
 Component* AnyRef::get() const {
-  if (!handle || !g_current) return nullptr;
-  return g_current->ResolveComponent(handle);
+  if (!handle || !t_current) return nullptr;
+  return t_current->ResolveComponent(handle);
 }
 
 // ---------------------------------------------------------------- Component
@@ -88,6 +90,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (now) ++scene_->changes_;
   if (!scene_->loading_) {
     if (now) {
       for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -101,8 +104,7 @@ void GameObject::RefreshActive(bool parentActive) {
           scene_->LeaveLive(c);
           c.OnDisable();
         }
-        if (c.routines_ > 0)
-          if (Scheduler* sch = Scheduler::Current()) sch->StopAllOwnedBy(c);
+        if (c.routines_ > 0) scene_->scheduler().StopAllOwnedBy(c);
       }
     }
   }
@@ -137,6 +139,7 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  BISTRO_ASSERT(!newParent || newParent->scene_ == scene_, "SetParent: the new parent belongs to another scene");
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
   const Placement was = WorldPlacement(*this);
@@ -213,7 +216,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 w) const { return WorldPlacement(*th
 
 // -------------------------------------------------------------------- Scene
 
-Scene::Scene() = default;
+Scene::Scene() : copyScratch_(std::make_unique<CopyScratch>()) {}
 
 Scene::~Scene() {
   // Components may look at other objects while they go; tear down in one
@@ -228,7 +231,22 @@ Scene::~Scene() {
   live_.clear();
   roots_.clear();
   for (auto& slot : objects_) slot.obj.reset();
-  if (g_current == this) g_current = nullptr;
+  if (t_current == this) t_current = nullptr;
+}
+
+Scheduler& Scene::scheduler() const { return world().scheduler; }
+
+const Scene::StaticSlot* Scene::FindStatic(const StaticKey& key) const {
+  for (const StaticSlot& s : statics_)
+    if (s.key == &key) return &s;
+  return nullptr;
+}
+
+Scene::StaticSlot& Scene::Static(const StaticKey& key) {
+  for (StaticSlot& s : statics_)
+    if (s.key == &key) return s;
+  statics_.push_back({&key, {}, ~uint64_t{0}});
+  return statics_.back();
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
@@ -292,6 +310,7 @@ void Scene::Register(Component& c) {
   uint32_t serial = NextSerial();
   components_[slot] = {&c, serial};
   c.handle_ = {slot, serial};
+  ++changes_;
 }
 
 void Scene::Activate(Component& c) {
@@ -380,6 +399,7 @@ void Scene::RunPendingStarts() {
 
 void Scene::Destroy(GameObject* obj, float delay) {
   if (!obj) return;
+  BISTRO_ASSERT(obj->scene_ == this, "Destroy: the object belongs to another scene");
   if (delay > 0) {
     // Counted from now, not from the end of this frame.
     delayed_.push_back({obj->handle_, now_ + static_cast<double>(delay)});
@@ -423,8 +443,7 @@ void Scene::DestroyNow(GameObject* obj) {
   for (GameObject* o : all) {
     o->destroying_ = true;
     for (auto& c : o->components_) {
-      if (c->routines_ > 0)
-        if (Scheduler* sch = Scheduler::Current()) sch->StopAllOwnedBy(*c);
+      if (c->routines_ > 0) scheduler().StopAllOwnedBy(*c);
       if (c->awoken_) c->OnDestroy();
     }
   }
@@ -483,20 +502,25 @@ class CopyMap final : public HandleRemap {
   }
 };
 
+}  // namespace
+
 // The pool copies the same few templates hundreds of times at start-up; these
 // buffers are kept from one copy to the next so that they stop allocating.
 // A copy borrows them while it builds, so one started from inside another
-// would simply get fresh ones.
-struct CopyScratch {
+// would simply get fresh ones. Each scene has its own: scenes of other
+// threads copy at the same time.
+struct Scene::CopyScratch {
   CopyMap map;
   std::vector<std::pair<Component*, Component*>> copies;
   FieldCopier fields;
 };
-CopyScratch g_copyScratch;
-}  // namespace
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
-  CopyScratch scratch = std::move(g_copyScratch);
+  BISTRO_ASSERT(original.scene_ == this, "Instantiate: the original belongs to another scene");
+  BISTRO_ASSERT(!parent || parent->scene_ == this, "Instantiate: the parent belongs to another scene");
+  std::unique_ptr<CopyScratch> borrowed = std::move(copyScratch_);
+  if (!borrowed) borrowed = std::make_unique<CopyScratch>();
+  CopyScratch& scratch = *borrowed;
   scratch.map.Clear();
   scratch.copies.clear();
 
@@ -515,6 +539,8 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
     o->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
       std::unique_ptr<Component> copy = ComponentRegistry::Get().Create(c->TypeName());
+      // Types made only from code (never named in a scene) need not register;
+      // a copy goes without them.
       if (!copy) continue;
       copy->enabled_ = c->enabled_;
       Component* raw = o->Attach(std::move(copy));
@@ -530,7 +556,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
 
   scratch.map.Sort();
   for (auto& [src, dst] : scratch.copies) scratch.fields.Copy(*src, *dst, scratch.map);
-  g_copyScratch = std::move(scratch);
+  copyScratch_ = std::move(borrowed);
 
   if (parent == nullptr || worldPositionStays) {
     root->localPosition_ = original.position();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/fields.h"
+#include "platform/core/assert.h"
 #include "platform/core/handle.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
@@ -19,7 +20,11 @@ namespace bistro {
 class Collider;
 class GameObject;
 class Scene;
+class Scheduler;
 class World;
+
+// Handles resolve against the scene of the world current on the calling
+// thread (see World).
 
 struct ObjRef {
   Handle handle;
@@ -27,10 +32,17 @@ struct ObjRef {
   ObjRef(std::nullptr_t) {}
   ObjRef(const GameObject* o);  // NOLINT: a raw object converts to its handle
   GameObject* get() const;
-  GameObject* operator->() const { return get(); }
-  GameObject& operator*() const { return *get(); }
+  GameObject* operator->() const { return Live(); }
+  GameObject& operator*() const { return *Live(); }
   explicit operator bool() const { return get() != nullptr; }
   friend bool operator==(const ObjRef& a, const ObjRef& b) { return a.handle == b.handle; }
+
+ private:
+  GameObject* Live() const {
+    GameObject* o = get();
+    BISTRO_ASSERT(o, "an object reference used through -> or * reads none (empty, destroyed or of another world)");
+    return o;
+  }
 };
 
 struct AnyRef {
@@ -44,10 +56,17 @@ struct Ref : AnyRef {
   Ref(std::nullptr_t) {}
   Ref(const T* c);  // NOLINT
   T* get() const { return static_cast<T*>(AnyRef::get()); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return Live(); }
+  T& operator*() const { return *Live(); }
   explicit operator bool() const { return get() != nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.handle == b.handle; }
+
+ private:
+  T* Live() const {
+    T* c = get();
+    BISTRO_ASSERT(c, "a component reference used through -> or * reads none (empty, destroyed or of another world)");
+    return c;
+  }
 };
 
 inline void Field(FieldVisitor& v, std::string_view n, ObjRef& r) { v.Object(n, r); }
@@ -261,9 +280,16 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The scene handles resolve against; set while a world is current.
+  // The scene handles resolve against on this thread: the current world's.
   static Scene* Current();
   static void SetCurrent(Scene* s);
+
+  // The world this scene belongs to, and its facilities.
+  World& world() const {
+    BISTRO_ASSERT(world_, "a scene outside any world");
+    return *world_;
+  }
+  Scheduler& scheduler() const;
 
   // New objects are active roots unless a parent is given.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -295,6 +321,21 @@ class Scene {
   }
   std::size_t objectCount() const { return liveObjects_; }
 
+  // Per-world stand-ins for what the game keeps in static fields (a scene
+  // singleton's registered instance). Each field is a key of its own; the
+  // slot is made the first time the field is used in this scene.
+  struct StaticKey {};
+  struct StaticSlot {
+    const StaticKey* key = nullptr;
+    Handle component;
+    uint64_t missedAt = ~uint64_t{0};  // changes() when a search last found nothing
+  };
+  StaticSlot& Static(const StaticKey& key);
+  const StaticSlot* FindStatic(const StaticKey& key) const;
+  // Counts the changes after which a search of the scene may find what it
+  // did not find before: a component added, an object switched on.
+  uint64_t changes() const { return changes_; }
+
   // Loading: while loading, components are attached without running their
   // creation steps; FinishLoading runs them for everything active.
   void BeginLoading() { loading_ = true; }
@@ -319,6 +360,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class World;
   struct ObjectSlot {
     std::unique_ptr<GameObject> obj;
     uint32_t serial = 0;
@@ -336,6 +378,11 @@ class Scene {
   void FreeSlots(GameObject* obj);
   void RemoveRoot(GameObject* o);
 
+  struct CopyScratch;
+  World* world_ = nullptr;
+  std::unique_ptr<CopyScratch> copyScratch_;
+  std::vector<StaticSlot> statics_;
+  uint64_t changes_ = 0;
   std::vector<ObjectSlot> objects_;
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;

@@ -1,14 +1,25 @@
 #include "platform/core/world.h"
 
+#include "platform/core/assert.h"
+#include "platform/core/component_registry.h"
+
 namespace bistro {
 
 namespace {
-World* g_world = nullptr;
+// Per thread: worlds on other threads are never seen.
+thread_local World* t_world = nullptr;
+}  // namespace
+
+World::World(Unbound) : store(std::make_unique<MemoryStore>()), analytics(std::make_unique<MemoryAnalytics>()) {
+  bound_ = false;
+  scene.world_ = this;
+  haptics.Bind(&time);
+  ComponentRegistry::Get().Seal();
 }
 
-World::World() : store(std::make_unique<MemoryStore>()), analytics(std::make_unique<MemoryAnalytics>()) {
-  previous_ = g_world;
-  haptics.Bind(&time);
+World::World() : World(Unbound{}) {
+  bound_ = true;
+  previous_ = t_world;
   MakeCurrent();
 }
 
@@ -17,21 +28,25 @@ World::~World() {
   scheduler.Clear();
   tweens.Clear();
   physics.Clear();
-  g_world = previous_;
-  Scene::SetCurrent(previous_ ? &previous_->scene : nullptr);
-  Scheduler::SetCurrent(previous_ ? &previous_->scheduler : nullptr);
+  if (t_world == this || bound_) {
+    t_world = previous_;
+    Scene::SetCurrent(previous_ ? &previous_->scene : nullptr);
+  }
 }
 
-World& World::Current() { return *g_world; }
-bool World::HasCurrent() { return g_world != nullptr; }
+World& World::Current() {
+  BISTRO_ASSERT(t_world, "no world is current on this thread");
+  return *t_world;
+}
+bool World::HasCurrent() { return t_world != nullptr; }
 
 void World::MakeCurrent() {
-  g_world = this;
+  t_world = this;
   Scene::SetCurrent(&scene);
-  Scheduler::SetCurrent(&scheduler);
 }
 
 void World::Boot() {
+  BISTRO_ASSERT(!inFrame_, "World::Boot called from inside a frame");
   MakeCurrent();
   scene.FinishLoading();
   // Loading counts as a frame of its own: whatever its creation steps got rid
@@ -40,12 +55,21 @@ void World::Boot() {
 }
 
 void World::Frame(float dt) {
+  BISTRO_ASSERT(!inFrame_, "World::Frame called from inside a frame");
   MakeCurrent();
   if (paused_) {
     // A paused application runs nothing; only the wall clock goes on.
     time.pausedSeconds += dt;
     return;
   }
+  // Cleared however the frame ends: a game step may throw out of it.
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+    InFrame(const InFrame&) = delete;
+    InFrame& operator=(const InFrame&) = delete;
+  } inFrame(inFrame_);
   time.deltaTime = dt;
   time.time += dt;
   ++time.frameCount;

@@ -16,15 +16,25 @@
 
 namespace bistro {
 
+// Several worlds may run at once, each on a thread of its own. Components
+// reach their world through their object (`gameObject().scene().world()`);
+// the "current" world only serves the code that has no object at hand: handle
+// look-ups, scene singletons and `world()`. It is kept per thread, never
+// shared between threads.
 class World {
  public:
-  // A world becomes current on construction; the previous one is restored
-  // when it goes away.
+  // A world becomes current on this thread on construction; the previous one
+  // is restored when it goes away.
   World();
+  // A world that never becomes current: the scratch world loading builds a
+  // scene in to check it, while the world being loaded stays current.
+  struct Unbound {};
+  explicit World(Unbound);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // The world current on the calling thread.
   static World& Current();
   static bool HasCurrent();
   void MakeCurrent();
@@ -47,12 +57,14 @@ class World {
   NameGenerator names;
   Haptics haptics;
   Scene scene;
-  Scheduler scheduler{time};
+  Scheduler scheduler{time, scene};
   Physics physics;
   Tweens tweens;
 
  private:
   World* previous_ = nullptr;
+  bool bound_ = true;
+  bool inFrame_ = false;
   double fixedAccumulator_ = 0;
   bool paused_ = false;
   bool quit_ = false;

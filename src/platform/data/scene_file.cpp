@@ -126,7 +126,6 @@ class Builder {
   Builder(World& w, const std::string& file) : world_(w), file_(file) {}
 
   void Build(const json& doc) {
-    world_.MakeCurrent();
     world_.scene.BeginLoading();
     if (!doc.is_object()) {
       Error("", "", "a scene file is a JSON object with \"objects\" and, optionally, \"templates\"");
@@ -512,12 +511,12 @@ bool RegisterSceneValidator(SceneValidator validator) {
 // ---------------------------------------------------------------- PathCodec
 
 json PathCodec::EncodeObject(const ObjRef& r) {
-  GameObject* o = r.get();
+  GameObject* o = holder_ ? holder_->scene().Resolve(r.handle) : r.get();
   return o ? json(o->Path()) : json(nullptr);
 }
 
 json PathCodec::EncodeComponent(const AnyRef& r) {
-  Component* c = r.get();
+  Component* c = holder_ ? holder_->scene().ResolveComponent(r.handle) : r.get();
   return c ? json(c->gameObject().Path()) : json(nullptr);
 }
 
@@ -570,7 +569,7 @@ bool PathCodec::DecodeComponent(const json& j, AnyRef& out, const ComponentTypeI
 bool CheckScene(std::string_view text, const std::string& file, SceneError& error) {
   json doc;
   if (!Parse(text, file, doc, error)) return false;
-  World scratch;
+  World scratch{World::Unbound{}};
   std::vector<SceneError> errors = BuildInto(scratch, doc, file, true);
   if (errors.empty()) return true;
   error = errors.front();
@@ -580,9 +579,10 @@ bool CheckScene(std::string_view text, const std::string& file, SceneError& erro
 bool LoadScene(World& world, std::string_view text, const std::string& file, SceneError& error) {
   json doc;
   if (!Parse(text, file, doc, error)) return false;
-  world.MakeCurrent();
   {
-    World scratch;  // made current here; `world` is current again once it goes
+    // Checked in a world of its own first, so that a bad scene leaves nothing
+    // behind; no world becomes current on the way.
+    World scratch{World::Unbound{}};
     std::vector<SceneError> errors = BuildInto(scratch, doc, file, true);
     if (!errors.empty()) {
       error = errors.front();

@@ -54,11 +54,11 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   auto capsuleAt = [&](Vec3 pos) { return Capsule{pos + offA, pos + offB, body.radius}; };
 
   solids_.clear();
-  Physics* physics = World::HasCurrent() ? &world().physics : nullptr;
-  if (physics) {
+  World& w = self.scene().world();
+  {
     const Vec3 end = start.position + displacement;
     Bounds region = BoundsOf(capsuleAt(start.position)).Union(BoundsOf(capsuleAt(end)));
-    physics->GatherSolids(region, self, solids_);
+    w.physics.GatherSolids(region, self, solids_);
   }
 
   // Short steps, so a fast mover cannot pass through a thin wall.
@@ -96,11 +96,8 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   }
 
   self.SetPosition(pos);
-  float dt = 0;
-  if (World::HasCurrent()) {
-    const GameTime& t = world().time;
-    dt = t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-  }
+  const GameTime& t = w.time;
+  const float dt = t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
   velocity_ = dt > 0 ? (pos - start.position) / dt : Vec3{};
   return flags_;
 }

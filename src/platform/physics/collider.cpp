@@ -38,8 +38,7 @@ void Collider::Describe(FieldVisitor& v) {
 }
 
 void Collider::OnEnable() {
-  if (!World::HasCurrent()) return;
-  Physics& p = world().physics;
+  Physics& p = gameObject().scene().world().physics;
   if (physics_ && physics_ != &p) physics_->Forget(*this, false);
   p.Register(*this);
 }

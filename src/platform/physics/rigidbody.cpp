@@ -15,8 +15,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::Describe(FieldVisitor& v) { Field(v, "isKinematic", isKinematic); }
 
 void Rigidbody::OnEnable() {
-  if (!World::HasCurrent()) return;
-  Physics& p = world().physics;
+  Physics& p = gameObject().scene().world().physics;
   if (physics_ && physics_ != &p) physics_->Unregister(*this);
   p.Register(*this);
 }

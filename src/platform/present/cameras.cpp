@@ -13,17 +13,19 @@ BISTRO_REGISTER_COMPONENT(CameraBrain);
 
 namespace {
 
-// Enabled cameras of every live scene; the brain keeps to its own scene.
-// Walking this short list each frame is far cheaper than searching the scene.
+// Enabled cameras of every live scene of this thread; the brain keeps to its
+// own scene. Walking this short list each frame is far cheaper than searching
+// the scene. Per thread, as a world runs on the thread that made it.
 std::vector<VirtualCamera*>& EnabledCameras() {
-  static std::vector<VirtualCamera*> cameras;
+  thread_local std::vector<VirtualCamera*> cameras;
   return cameras;
 }
 
 void Forget(VirtualCamera* cam) { std::erase(EnabledCameras(), cam); }
 
+// Only the order of activations within one scene is ever compared.
 uint64_t NextActivation() {
-  static uint64_t counter = 0;
+  thread_local uint64_t counter = 0;
   return ++counter;
 }
 

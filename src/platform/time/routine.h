@@ -20,7 +20,10 @@ namespace bistro {
 class Scheduler;
 
 // Coroutine frames come from size-classed free lists, so a sequence started in
-// steady play does not touch the heap once the lists are warm.
+// steady play does not touch the heap once the lists are warm. The lists are
+// kept per thread: worlds on other threads neither see nor race for them, and
+// a frame freed on another thread than the one that made it simply joins that
+// thread's lists.
 namespace frame_arena {
 void* Allocate(std::size_t n);
 void Release(void* p, std::size_t n);
@@ -48,6 +51,7 @@ class [[nodiscard]] Routine {
   struct promise_type {
     WaitState wait;
     Handle self;  // the scheduler slot running this frame
+    Scheduler* scheduler = nullptr;  // the one running it, set when it is launched
 
     static void* operator new(std::size_t n) { return frame_arena::Allocate(n); }
     static void operator delete(void* p, std::size_t n) { frame_arena::Release(p, n); }

@@ -17,17 +17,29 @@ constexpr std::size_t kClasses = 64;  // up to 4 KiB frames are recycled
 struct FreeBlock {
   FreeBlock* next;
 };
-std::array<FreeBlock*, kClasses>& Lists() {
-  static std::array<FreeBlock*, kClasses> lists{};
-  return lists;
-}
+struct FreeLists {
+  std::array<FreeBlock*, kClasses> heads{};
+  FreeLists() = default;
+  FreeLists(const FreeLists&) = delete;
+  FreeLists& operator=(const FreeLists&) = delete;
+  // The blocks go back to the heap when their thread ends.
+  ~FreeLists() {
+    for (FreeBlock*& head : heads)
+      while (head) {
+        FreeBlock* b = head;
+        head = b->next;
+        ::operator delete(b);
+      }
+  }
+};
+thread_local FreeLists t_lists;
 std::size_t ClassOf(std::size_t n) { return (n + kGranule - 1) / kGranule; }
 }  // namespace
 
 void* Allocate(std::size_t n) {
   std::size_t k = ClassOf(n);
   if (k >= kClasses) return ::operator new(n);
-  FreeBlock*& head = Lists()[k];
+  FreeBlock*& head = t_lists.heads[k];
   if (head) {
     FreeBlock* b = head;
     head = b->next;
@@ -43,33 +55,30 @@ void Release(void* p, std::size_t n) {
     return;
   }
   auto* b = static_cast<FreeBlock*>(p);
-  b->next = Lists()[k];
-  Lists()[k] = b;
+  b->next = t_lists.heads[k];
+  t_lists.heads[k] = b;
 }
 }  // namespace frame_arena
 
 // ---------------------------------------------------------------- awaiters
 
-namespace {
-Scheduler* g_scheduler = nullptr;
-}
-
-Scheduler* Scheduler::Current() { return g_scheduler; }
-void Scheduler::SetCurrent(Scheduler* s) { g_scheduler = s; }
+// A sequence only ever runs from its scheduler, which set itself in the
+// promise when it launched the sequence.
 
 void SecondsAwaiter::await_suspend(Routine::Handle_ h) const {
-  h.promise().wait = {WaitState::Kind::Seconds, g_scheduler->time().time + seconds, 0, nullptr, {}};
+  h.promise().wait = {WaitState::Kind::Seconds, h.promise().scheduler->time().time + seconds, 0, nullptr, {}};
 }
 void NextFrameAwaiter::await_suspend(Routine::Handle_ h) const {
-  h.promise().wait = {WaitState::Kind::NextFrame, 0, g_scheduler->time().frameCount, nullptr, {}};
+  h.promise().wait = {WaitState::Kind::NextFrame, 0, h.promise().scheduler->time().frameCount, nullptr, {}};
 }
 void EndOfFrameAwaiter::await_suspend(Routine::Handle_ h) const {
-  h.promise().wait = {WaitState::Kind::EndOfFrame, 0, g_scheduler->time().frameCount, nullptr, {}};
+  h.promise().wait = {WaitState::Kind::EndOfFrame, 0, h.promise().scheduler->time().frameCount, nullptr, {}};
 }
 
 bool Routine::await_suspend(Handle_ parent) {
-  Handle child = g_scheduler->StartChild(parent, std::move(*this));
-  if (g_scheduler->Done(child)) return false;  // finished at once: carry on
+  Scheduler* scheduler = parent.promise().scheduler;
+  Handle child = scheduler->StartChild(parent, std::move(*this));
+  if (scheduler->Done(child)) return false;  // finished at once: carry on
   parent.promise().wait = {WaitState::Kind::Child, 0, 0, nullptr, child};
   return true;
 }
@@ -104,8 +113,8 @@ Handle Scheduler::Launch(Handle owner, Routine::Handle_ h) {
   s.dead = false;
   s.resumedFrame = -1;
   h.promise().self = {index, s.serial};
-  if (Scene* sc = Scene::Current())
-    if (Component* c = sc->ResolveComponent(owner)) ++c->routines_;
+  h.promise().scheduler = this;
+  if (Component* c = scene_.ResolveComponent(owner)) ++c->routines_;
   return {index, s.serial};
 }
 
@@ -178,8 +187,7 @@ void Scheduler::Kill(uint32_t index) {
   Handle owner = s.owner;
   s = Slot{};
   free_.push_back(index);
-  if (Scene* sc = Scene::Current())
-    if (Component* c = sc->ResolveComponent(owner)) --c->routines_;
+  if (Component* c = scene_.ResolveComponent(owner)) --c->routines_;
   h.destroy();
 }
 
@@ -264,11 +272,10 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const 
 
 void Scheduler::RunInvokes() {
   inCalls_ = true;
-  Scene* sc = Scene::Current();
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     // Calls fire in the order they were made; a repeating call catches up.
     while (!calls_[i].dead && calls_[i].due <= time_.time + 1e-9) {
-      if (!sc || !sc->ResolveComponent(calls_[i].owner)) {
+      if (!scene_.ResolveComponent(calls_[i].owner)) {
         calls_[i].dead = true;
         break;
       }
@@ -286,17 +293,19 @@ void Scheduler::RunInvokes() {
 
 // ------------------------------------------------- component conveniences
 
-RoutineHandle Component::StartCoroutine(Routine r) { return Scheduler::Current()->Start(*this, std::move(r)); }
-void Component::StopCoroutine(RoutineHandle h) { Scheduler::Current()->Stop(h); }
-void Component::StopAllCoroutines() { Scheduler::Current()->StopAllOwnedBy(*this); }
+RoutineHandle Component::StartCoroutine(Routine r) { return object_->scene().scheduler().Start(*this, std::move(r)); }
+void Component::StopCoroutine(RoutineHandle h) { object_->scene().scheduler().Stop(h); }
+void Component::StopAllCoroutines() { object_->scene().scheduler().StopAllOwnedBy(*this); }
 void Component::Invoke(std::string_view name, float delay, InplaceFunction<void()> fn) {
-  Scheduler::Current()->Invoke(*this, name, delay, std::move(fn));
+  object_->scene().scheduler().Invoke(*this, name, delay, std::move(fn));
 }
 void Component::InvokeRepeating(std::string_view name, float delay, float period, InplaceFunction<void()> fn) {
-  Scheduler::Current()->InvokeRepeating(*this, name, delay, period, std::move(fn));
+  object_->scene().scheduler().InvokeRepeating(*this, name, delay, period, std::move(fn));
 }
-void Component::CancelInvoke(std::string_view name) { Scheduler::Current()->CancelInvoke(*this, name); }
-void Component::CancelInvoke() { Scheduler::Current()->CancelInvokes(*this); }
-bool Component::IsInvoking(std::string_view name) const { return Scheduler::Current()->IsInvoking(*this, name); }
+void Component::CancelInvoke(std::string_view name) { object_->scene().scheduler().CancelInvoke(*this, name); }
+void Component::CancelInvoke() { object_->scene().scheduler().CancelInvokes(*this); }
+bool Component::IsInvoking(std::string_view name) const {
+  return object_->scene().scheduler().IsInvoking(*this, name);
+}
 
 }  // namespace bistro

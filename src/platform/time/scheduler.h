@@ -11,6 +11,7 @@
 namespace bistro {
 
 class Component;
+class Scene;
 
 struct GameTime {
   float deltaTime = 0;
@@ -28,7 +29,8 @@ struct GameTime {
 
 class Scheduler {
  public:
-  explicit Scheduler(GameTime& t) : time_(t) {}
+  // `scene` is the one whose components own the sequences and calls.
+  Scheduler(GameTime& t, Scene& scene) : time_(t), scene_(scene) {}
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -56,8 +58,6 @@ class Scheduler {
 
   // Used by the awaiters.
   const GameTime& time() const { return time_; }
-  static Scheduler* Current();
-  static void SetCurrent(Scheduler* s);
   Handle StartChild(Routine::Handle_ parent, Routine child);
   bool Done(Handle h) const;
 
@@ -87,6 +87,7 @@ class Scheduler {
   void Compact();
 
   GameTime& time_;
+  Scene& scene_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   std::vector<Call> calls_;
