@@ -12,6 +12,11 @@ BISTRO_REGISTER_COMPONENT(PlayerStackManager);
 
 namespace {
 
+const Seam<PlayerCarry>::Provide kThePlayersCarrying{[]() -> PlayerCarry* {
+  PlayerController* player = PlayerController::Instance();
+  return player ? player->stackManager.get() : nullptr;
+}};
+
 // Shows `marker` above `top` (world position plus offset), or keeps it hidden
 // when there is nothing to stand above.
 void ShowMarkerAbove(GameObject* marker, GameObject* top, Vec3 offset) {

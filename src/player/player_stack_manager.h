@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "stacks/player_carry.h"
 #include "stacks/typed_stack.h"
 
 namespace bistro {
 
-class PlayerStackManager : public TypedStack {
+class PlayerStackManager : public TypedStack, public PlayerCarry {
   BISTRO_COMPONENT(PlayerStackManager)
 
  public:
@@ -29,7 +30,7 @@ class PlayerStackManager : public TypedStack {
   void Describe(FieldVisitor& v) override;
 
   bool hasFrontCapacity() const { return frontCount() < frontStackCapacity; }
-  bool hasFrontStack() const { return !frontStacks.empty(); }
+  bool hasFrontStack() const override { return !frontStacks.empty(); }
   int frontCount() const { return static_cast<int>(frontStacks.size()); }
   GameObject* frontTop() const { return frontStacks.empty() ? nullptr : frontStacks.back().get(); }
 
@@ -41,11 +42,14 @@ class PlayerStackManager : public TypedStack {
   GameObject* AddFrontStack(std::string_view stackName, Vec3 sourcePos, bool hasAnimation);
   void GiveNewFrontTypeToReadyFood(PoolTypes type, int meat, bool isFront);
   GameObject* RemoveStack() override;
-  GameObject* RemoveFrontStack();
+  GameObject* RemoveFrontStack() override;
   GameObject* FindLastRemoveStack(GameObject* match) override;
   GameObject* FindLastFrontRemoveStack(GameObject* match);
   void ReorderStacks();
   void ReorderFrontStacks();
+
+  TypedStack& BackStack() override { return *this; }
+  void SetCarrying(bool carrying) override { SetCarry(carrying); }
 
   void ActivateMaxObject(bool activate);
   void ActivateFrontMaxObject(bool activate);

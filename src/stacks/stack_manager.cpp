@@ -5,6 +5,8 @@
 #include "frame/pool.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/present/mesh_renderer.h"
+#include "stacks/tray_behavior.h"
 
 namespace bistro {
 
@@ -166,12 +168,15 @@ void StackManager::GiveNewTypeToReadyFood(PoolTypes type, int, bool) {
 }
 
 void StackManager::DirtyTray(const std::string& mat, bool isTrue) {
-  if (stacks.empty()) return;
-  // The tray's look (the material on its first child) and its used plate
-  // (TrayBehavior.GivePlate) belong to the dining room's trays; they are
-  // applied here once trays and materials exist.
-  (void)mat;
-  (void)isTrue;
+  GameObject* tray = top();
+  if (!tray) return;
+  if (auto* look = Child(tray, 0) ? Child(tray, 0)->GetComponent<MeshRenderer>() : nullptr) look->material = mat;
+  if (auto* behavior = tray->GetComponent<TrayBehavior>()) {
+    behavior->GivePlate(isTrue);
+    // A tray that looks dirty is dirty: the dishwasher takes from the player
+    // only trays marked so.
+    behavior->isDirty = isTrue;
+  }
 }
 
 }  // namespace bistro

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "frame/pool.h"
+#include "platform/present/mesh_renderer.h"
 #include "platform/present/animator.h"
 #include "platform/core/world.h"
 #include "player/player_controller.h"
 #include "player/player_stack_manager.h"
+#include "stacks/tray_behavior.h"
 
 namespace bistro::testing {
 
@@ -27,7 +29,7 @@ class StackFixture : public ::testing::Test {
     p->SetPosition({0, -50, 0});
     FoodBoxTemplate(p);
     PlateTemplate(p, "PlateReady");
-    w.scene.CreateObject("Tray", p);
+    TrayTemplate(p);
     pool = p->AddComponent<Pool>();
     w.Boot();
   }
@@ -68,6 +70,18 @@ class StackFixture : public ::testing::Test {
   static bool Shown(GameObject* o) { return o && o->activeSelf(); }
 
  private:
+  // A tray as the game has it: its first child is the drawn tray with the
+  // used plate set below it, then the leftovers and the meal holder.
+  void TrayTemplate(GameObject* parent) {
+    GameObject* t = w.scene.CreateObject("Tray", parent);
+    GameObject* model = w.scene.CreateObject("Model", t);
+    model->AddComponent<MeshRenderer>()->material = "Clean";
+    w.scene.CreateObject("Plate", model)->SetActive(false);
+    w.scene.CreateObject("Cutlery", model)->SetActive(false);
+    w.scene.CreateObject("Leftovers", t);
+    t->AddComponent<TrayBehavior>()->mealHolder1 = w.scene.CreateObject("Meal", t);
+  }
+
   void FoodBoxTemplate(GameObject* parent) {
     GameObject* t = w.scene.CreateObject("FoodBox", parent);
     t->SetTag("FoodBox");
