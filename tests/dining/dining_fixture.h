@@ -18,7 +18,6 @@ class DiningFixture : public kitchen_testing::KitchenFixture {
   ServiceManager* orders = nullptr;
 
   void SetUp() override {
-    ServiceAreaSM::ForgetCachedPriceLevel();
     KitchenFixture::SetUp();
     orders = Object("Orders")->AddComponent<ServiceManager>();
     w.Frame(kFrame);

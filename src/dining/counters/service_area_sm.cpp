@@ -34,13 +34,33 @@ void ServiceAreaSM::Describe(FieldVisitor& v) {
   Field(v, "takePeriod", takePeriod);
 }
 
+namespace {
+
+// The cache is one game's: a world that has not read it yet starts unread,
+// so that worlds run one after another never see each other's level.
+Scene::StaticKey priceLevelOwner;
+thread_local uint32_t priceLevelCachedFor = 0;
+
+void ForgetCacheOfAnotherWorld() {
+  Scene::StaticSlot& owner = world().scene.Static(priceLevelOwner);
+  if (!owner.component) owner.component = Handle{0, NextSerial()};
+  if (owner.component.serial != priceLevelCachedFor) {
+    priceLevelCachedFor = owner.component.serial;
+    ServiceAreaSM::_serviceAreaPriceLevel = -1;
+  }
+}
+
+}  // namespace
+
 int ServiceAreaSM::ServiceAreaPriceLevel() {
+  ForgetCacheOfAnotherWorld();
   if (_serviceAreaPriceLevel == -1)
     _serviceAreaPriceLevel = world().store->GetInt(StoredKeys::kServiceAreaPriceLevel, 0);
   return _serviceAreaPriceLevel;
 }
 
 void ServiceAreaSM::SetServiceAreaPriceLevel(int level) {
+  ForgetCacheOfAnotherWorld();
   _serviceAreaPriceLevel = level;
   world().store->SetInt(StoredKeys::kServiceAreaPriceLevel, level);
 }

@@ -28,10 +28,11 @@ class ServiceAreaSM : public StackManager {
   bool isStop = false;
   float takePeriod = 0.2f;
 
-  // Cached price level; -1 until first read.
-  static inline int _serviceAreaPriceLevel = -1;
-  // The enabled counters outside the versus arena.
-  static inline std::vector<Ref<ServiceAreaSM>> activeServiceAreas;
+  // Cached price level; -1 until first read in the world that reads it.
+  static inline thread_local int _serviceAreaPriceLevel = -1;
+  // The enabled counters outside the versus arena; those of another world
+  // read as none.
+  static inline thread_local std::vector<Ref<ServiceAreaSM>> activeServiceAreas;
 
   static constexpr int kServeTutorialStep = 7;
 
@@ -39,8 +40,6 @@ class ServiceAreaSM : public StackManager {
   // stored on every write.
   static int ServiceAreaPriceLevel();
   static void SetServiceAreaPriceLevel(int level);
-  // The cache belongs to one run of the game; a fresh world starts unread.
-  static void ForgetCachedPriceLevel() { _serviceAreaPriceLevel = -1; }
 
   // The money-gain skill was chosen; its stored level is raised after this.
   void UpgradePricesButton();

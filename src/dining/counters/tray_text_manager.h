@@ -2,6 +2,7 @@
 // The label at the tray station: the number of clean trays, or a warning when
 // the station has none.
 #include "platform/core/scene.h"
+#include "platform/core/world_instance.h"
 #include "platform/ui/ui.h"
 #include "stacks/stack_manager.h"
 
@@ -17,7 +18,7 @@ class TrayTextManager : public Component {
   Ref<Text> text;
   // The tray station's stack; any stack serves, only its count is read.
   Ref<StackManager> trayStack;
-  static inline Ref<TrayTextManager> Instance;  // nothing sets it
+  static inline WorldInstance<TrayTextManager> Instance;  // nothing sets it
 
   static constexpr std::string_view kNoTray = "NO TRAY";
 

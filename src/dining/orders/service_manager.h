@@ -7,6 +7,7 @@
 
 #include "dining/orders/kind_map.h"
 #include "platform/core/scene.h"
+#include "platform/core/world_instance.h"
 #include "shared/callback_list.h"
 #include "shared/pool_types.h"
 
@@ -41,7 +42,7 @@ class ServiceManager : public Component {
   // A wave never offers more kinds than this.
   static constexpr int kMostOfferedKinds = 3;
 
-  static inline Ref<ServiceManager> instance;  // the last one created
+  static inline WorldInstance<ServiceManager> instance;  // the last one created
 
   void Describe(FieldVisitor& v) override;
   void Awake() override;

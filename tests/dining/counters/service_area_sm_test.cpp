@@ -131,8 +131,8 @@ TEST_F(CounterTest, PricesFollowTheSharedLevel) {
     bool logged;
   };
   for (Case c : {Case{0, 10, false}, Case{2, 20, false}, Case{5, 20, true}}) {
-    ServiceAreaSM::ForgetCachedPriceLevel();
-    w.store->SetInt("ServiceAreaPriceLevel", c.storedLevel);
+    ServiceAreaSM::SetServiceAreaPriceLevel(c.storedLevel);
+    EXPECT_EQ(w.store->GetInt("ServiceAreaPriceLevel", -1), c.storedLevel);
     ServiceAreaSM* counter = Counter("TacoCounter", {30, 0, 0}, PoolTypes::Taco, {"Taco"});
     EXPECT_EQ(counter->price, c.price) << "level " << c.storedLevel;
     EXPECT_EQ(counter->priceTxt->text, "$" + std::to_string(c.price));
@@ -208,6 +208,16 @@ TEST_F(CounterTest, TheArenaCountersCountThroughTheVersusMatch) {
   EXPECT_EQ(Kinds(*arena), (std::vector<PoolTypes>{PoolTypes::Pizza, PoolTypes::Taco, PoolTypes::Pizza}));
   EXPECT_EQ(versus.calls, (std::vector<std::string>{"player Pizza", "opponent Taco at Pizza", "opponent Pizza at Pizza"}));
   EXPECT_EQ(w.haptics.Count(HapticPulse::Light), 1u) << "no pulse for the opponent";
+}
+
+TEST(PriceLevelCache, EachWorldReadsItsStoredLevelOnceAndKeepsIt) {
+  for (int stored : {2, 0, 1}) {
+    World w;
+    w.store->SetInt("ServiceAreaPriceLevel", stored);
+    EXPECT_EQ(ServiceAreaSM::ServiceAreaPriceLevel(), stored);
+    w.store->SetInt("ServiceAreaPriceLevel", 9);
+    EXPECT_EQ(ServiceAreaSM::ServiceAreaPriceLevel(), stored) << "read once";
+  }
 }
 
 }  // namespace
