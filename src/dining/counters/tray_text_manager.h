@@ -4,11 +4,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/world_instance.h"
 #include "platform/ui/ui.h"
-#include "stacks/stack_manager.h"
+#include "stacks/tray_count_label.h"
+#include "stacks/tray_take_stack_manager.h"
 
 namespace bistro {
 
-class TrayTextManager : public Component {
+class TrayTextManager : public Component, public TrayCountLabel {
   BISTRO_COMPONENT(TrayTextManager)
 
  public:
@@ -16,8 +17,7 @@ class TrayTextManager : public Component {
   ObjRef trayCountObject;  // holds the count
   Ref<Text> trayText;
   Ref<Text> text;
-  // The tray station's stack; any stack serves, only its count is read.
-  Ref<StackManager> trayStack;
+  Ref<TrayTakeStackManager> trayStack;  // the tray station's
   static inline WorldInstance<TrayTextManager> Instance;  // nothing sets it
 
   static constexpr std::string_view kNoTray = "NO TRAY";
@@ -25,8 +25,8 @@ class TrayTextManager : public Component {
   void Describe(FieldVisitor& v) override;
   void Start() override;
 
-  void ChangeText();
-  void SetTrayCount(int n);
+  void ChangeText() override;
+  void SetTrayCount(int n) override;
 };
 
 }  // namespace bistro

@@ -12,11 +12,11 @@ using kitchen_testing::Shown;
 
 struct TrayLabelTest : DiningFixture {
   TrayTextManager* label = nullptr;
-  StackManager* trays = nullptr;
+  TrayTakeStackManager* trays = nullptr;
   void SetUp() override {
     DiningFixture::SetUp();
     GameObject* station = Object("TrayStation");
-    trays = station->AddComponent<StackManager>();
+    trays = station->AddComponent<TrayTakeStackManager>();
     GameObject* o = Object("TrayLabel");
     label = o->AddComponent<TrayTextManager>();
     label->parent = Object("Warning", {}, o);
@@ -46,6 +46,7 @@ TEST_F(TrayLabelTest, TheLabelWarnsOfAnEmptyStationAndShowsTheCountOtherwise) {
   }
   label->SetTrayCount(12);
   EXPECT_EQ(label->trayText->text, "12");
+  EXPECT_EQ(TrayCountLabel::Find(), label) << "the tray stacks find it";
 }
 
 }  // namespace
