@@ -38,3 +38,27 @@ void BM_CheckScene(benchmark::State& state) {
 BENCHMARK(BM_CheckScene)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// One long row of objects, each pointing at the last: resolving a reference
+// must not walk the row.
+void BM_CheckSceneOfReferences(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string last = "O" + std::to_string(objects - 1);
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < objects; ++i)
+    text += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
+            R"(", "components": [{"component": "VirtualCamera", "follow": ")" + last + R"(", "lookAt": "./"}]})";
+  text += "]}";
+  for (auto _ : state) {
+    bistro::SceneError error;
+    bool ok = bistro::CheckScene(text, "row.json", error);
+    benchmark::DoNotOptimize(ok);
+    if (!ok) state.SkipWithError(error.ToString().c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_CheckSceneOfReferences)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -368,6 +368,9 @@ class Builder {
   // apart; null when `raw` is the parsed file, which is built from twice.
   void BuildObject(const json& raw, json* own, GameObject* parent, const std::string& parentPath,
                    const std::string& label, int depth) {
+    // Only the first problem is reported; a file full of them is not worth
+    // building further (nor hinting at, which costs a look at every name).
+    if (!errors_.empty()) return;
     const std::string where = Join(parentPath, NameOf(raw, label));
     json expanded;
     const json* objp = &raw;
@@ -469,9 +472,10 @@ class Builder {
 
   void ReadAllFields() {
     std::vector<FieldError> found;
+    const SceneLookup lookup(world_.scene);
     for (Pending& p : pending_) {
       found.clear();
-      PathCodec codec(p.holder);
+      PathCodec codec(p.holder, &lookup);
       ReadFields(*p.component, p.fields, codec, found);
       for (FieldError& f : found)
         errors_.push_back({{file_, 0, p.path, f.field.empty() ? p.label : p.label + "." + f.field, f.message},
@@ -520,6 +524,52 @@ json PathCodec::EncodeComponent(const AnyRef& r) {
   return c ? json(c->gameObject().Path()) : json(nullptr);
 }
 
+SceneLookup::SceneLookup(const Scene& scene) {
+  std::vector<GameObject*> todo;
+  for (GameObject* root : scene.roots()) {
+    roots_[root->name()].push_back(root);
+    todo.push_back(root);
+  }
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    for (GameObject* child : o->children()) {
+      firstChild_.try_emplace(Key{o, child->name()}, child);
+      todo.push_back(child);
+    }
+  }
+}
+
+GameObject* SceneLookup::Find(const GameObject& from, std::string_view path) const {
+  const GameObject* cur = &from;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = cur->parent();
+      if (!cur) return nullptr;
+      continue;
+    }
+    auto it = firstChild_.find(Key{cur, part});
+    if (it == firstChild_.end()) return nullptr;
+    cur = it->second;
+  }
+  return const_cast<GameObject*>(cur);
+}
+
+GameObject* SceneLookup::FindByPath(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  auto it = roots_.find(path.substr(0, slash));
+  if (it == roots_.end()) return nullptr;
+  for (GameObject* r : it->second) {
+    if (slash == std::string_view::npos) return r;
+    if (GameObject* found = Find(*r, path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
 GameObject* PathCodec::Find(std::string_view path, std::string& error) const {
   GameObject* found = nullptr;
   if (IsRelative(path)) {
@@ -527,13 +577,14 @@ GameObject* PathCodec::Find(std::string_view path, std::string& error) const {
       error = "the relative path '" + std::string(path) + "' has no object to start from";
       return nullptr;
     }
-    found = holder_->Find(path);
+    found = lookup_ ? lookup_->Find(*holder_, path) : holder_->Find(path);
     if (!found) error = "no object at '" + std::string(path) + "' from " + holder_->Path();
     return found;
   }
   Scene* scene = holder_ ? &holder_->scene() : Scene::Current();
   if (path.empty()) error = "an empty object path; write null for none";
-  else if (scene && (found = scene->FindByPath(path)) == nullptr) error = "no object at '" + std::string(path) + "'";
+  else if (scene && (found = lookup_ ? lookup_->FindByPath(path) : scene->FindByPath(path)) == nullptr)
+    error = "no object at '" + std::string(path) + "'";
   return found;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/fields_json.h"
@@ -32,9 +33,14 @@ bool RegisterSceneValidator(SceneValidator validator);
 // References spelled as object paths: absolute from the scene roots
 // ("World/Kitchen/Stove"), or relative to `holder` when they start with "./"
 // or "../". A component reference names the object that carries it.
+class SceneLookup;
+
 class PathCodec final : public RefCodec {
  public:
-  explicit PathCodec(GameObject* holder = nullptr) : holder_(holder) {}
+  // `lookup`, when given, answers for the scene instead of walking it: the
+  // same objects, found in time independent of how many siblings they have.
+  explicit PathCodec(GameObject* holder = nullptr, const SceneLookup* lookup = nullptr)
+      : holder_(holder), lookup_(lookup) {}
   nlohmann::json EncodeObject(const ObjRef& r) override;
   nlohmann::json EncodeComponent(const AnyRef& r) override;
   bool DecodeObject(const nlohmann::json& j, ObjRef& out, std::string& error) override;
@@ -46,6 +52,31 @@ class PathCodec final : public RefCodec {
 
  private:
   GameObject* holder_;
+  const SceneLookup* lookup_;
+};
+
+// Every object's children by name, made once for resolving the references of
+// a whole scene file.
+class SceneLookup {
+ public:
+  explicit SceneLookup(const Scene& scene);
+  // What GameObject::Find and Scene::FindByPath would return.
+  GameObject* Find(const GameObject& from, std::string_view path) const;
+  GameObject* FindByPath(std::string_view path) const;
+
+ private:
+  struct Key {
+    const GameObject* parent;
+    std::string_view name;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>{}(k.parent) * 31 + std::hash<std::string_view>{}(k.name);
+    }
+  };
+  std::unordered_map<Key, GameObject*, KeyHash> firstChild_;  // the first child of that name
+  std::unordered_map<std::string_view, std::vector<GameObject*>> roots_;  // in scene order
 };
 
 // Builds the scene described by `text` into `world`, leaving its scene

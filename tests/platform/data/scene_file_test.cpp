@@ -149,6 +149,23 @@ TEST_F(SceneFileTest, ReferencesResolveByAbsoluteAndRelativePath) {
   EXPECT_EQ(shelf->peer.get(), shelf);
 }
 
+TEST_F(SceneFileTest, ReferencesAmongNamesakesFindWhatTheSceneWouldFind) {
+  // A path tries every root of its first name, but inside one only the
+  // first child of each name.
+  Load(R"({"objects": [
+    {"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]},
+    {"name": "A", "children": [{"name": "D", "children": [{"name": "E"}]}]},
+    {"name": "P", "components": [{"component": "SceneProbe", "target": "A/D/E"}]},
+    {"name": "Q", "components": [{"component": "SceneProbe", "target": "A/B"}]}
+  ]})");
+  EXPECT_EQ(ProbeAt("P")->target.get(), world.scene.roots()[1]->child(0)->child(0));
+  EXPECT_EQ(ProbeAt("Q")->target.get(), world.scene.roots()[0]->child(0));
+  EXPECT_EQ(Fail(R"({"objects": [
+    {"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]},
+    {"name": "P", "components": [{"component": "SceneProbe", "target": "A/B/C"}]}
+  ]})"), "test.json: P: SceneProbe.target: no object at 'A/B/C'");
+}
+
 TEST_F(SceneFileTest, ReferencesMayPointForwardToObjectsWrittenLater) {
   Load(R"({"objects": [
     {"name": "First", "components": [{"component": "SceneProbe", "peer": "Last"}]},
