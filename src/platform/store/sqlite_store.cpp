@@ -258,7 +258,20 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
          "finished into " + movedTo + " and the game starts with fresh settings.");
   }
 
-  const Found found = Judge(file, why);
+  Found found = Judge(file, why);
+  if (found == Found::Nothing && !Exists(file)) {
+    // SQLite would replay a journal lying there into the fresh file, and
+    // then delete it: whatever it belongs to, it is not ours to use up. (An
+    // empty file with a journal is one of ours killed while being made.)
+    for (const char* suffix : {"-wal", "-journal"}) {
+      std::error_code ec;
+      if (fs::file_size(file + suffix, ec) > 0 && !ec) {
+        why = std::string("has no database but its ") + (suffix + 1) + " file " + file + suffix + " is there";
+        found = Found::Foreign;
+        break;
+      }
+    }
+  }
   if (found == Found::Foreign) {
     message = "The settings file " + path + " " + why + "; it has been left as it is.";
     return nullptr;

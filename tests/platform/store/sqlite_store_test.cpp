@@ -366,6 +366,13 @@ void DamagedUnmarked(const std::string& path) {
   f << std::string(3000, '\x01');
 }
 
+// A journal left without its database, by a move aside of an older version
+// cut short or by hand: a fresh file would swallow it.
+void JournalWithoutDatabase(const std::string& path) {
+  OtherDatabaseWithJournal(path);
+  fs::remove(path);
+}
+
 class ForeignFileTest : public SqliteStoreTest, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(ForeignFileTest, IsRefusedAndLeftUntouched) {
@@ -388,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"OtherDatabaseWithTablesAndJournal", &OtherDatabaseWithTablesAndJournal},
                     FileCase{"OtherProgramsSettings", &OtherProgramsSettings},
                     FileCase{"SettingsTableOfAnotherShape", &SettingsTableOfAnotherShape},
-                    FileCase{"DamagedUnmarked", &DamagedUnmarked}),
+                    FileCase{"DamagedUnmarked", &DamagedUnmarked},
+                    FileCase{"JournalWithoutDatabase", &JournalWithoutDatabase}),
     [](const testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SqliteStoreTest, AFileThatCannotBeReadIsRefusedAndLeftUntouched) {
