@@ -6,11 +6,20 @@
 #include <set>
 
 #include "dining/dining_fixture.h"
+#include "dining/orders/dinner_events.h"
 
 namespace bistro {
 namespace {
 
 using dining_testing::DiningFixture;
+
+// Stands in for the dinner manager.
+struct FakeDinner : DinnerEvents {
+  CallbackList started;
+  CallbackList& OnDinnerStarted() override { return started; }
+};
+FakeDinner* g_dinner = nullptr;
+const Seam<DinnerEvents>::Provide kDinner{[]() -> DinnerEvents* { return g_dinner; }};
 
 struct OrdersTest : DiningFixture {
   ServiceAreaSM* burger = nullptr;
@@ -195,6 +204,27 @@ TEST_F(OrdersTest, AKindWithoutACounterIsFinishedAndNamedInTheLog) {
   EXPECT_FALSE(orders->customerNumberListByType.Contains(PoolTypes::Taco));
   EXPECT_TRUE(orders->IsFoodFinished(PoolTypes::Taco)) << "and the kind stays finished";
   EXPECT_EQ(LogLinesWith("no counter registered for Taco"), 4);
+}
+
+TEST_F(OrdersTest, TheDinnerStartCountsTheFoodOnTheCountersFromTheFirstFrameOn) {
+  FakeDinner dinner;
+  g_dinner = &dinner;
+  ServiceManager* level = Object("Level")->AddComponent<ServiceManager>();
+  dinner.started.Invoke();
+  EXPECT_EQ(level->foodAmount, 0);
+  level->AdjustServiceAreaLists(*burger);
+  Stock(*burger, 3);
+  level->customerNumber = 2;
+  dinner.started.Invoke();
+  EXPECT_EQ(level->foodAmount, 0) << "subscribed at its first frame, not before";
+  w.Frame(kFrame);
+  dinner.started.Invoke();
+  EXPECT_EQ(level->foodAmount, 3);
+  EXPECT_EQ(level->customerNumber, 0);
+  level->gameObject().scene().Destroy(&level->gameObject());
+  w.Frame(kFrame);
+  dinner.started.Invoke();  // a manager gone hears nothing
+  g_dinner = nullptr;
 }
 
 TEST_F(OrdersTest, TheLastManagerCreatedIsTheInstance) {
