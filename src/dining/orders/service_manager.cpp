@@ -22,10 +22,8 @@ bool Contains(const std::vector<PoolTypes>& list, PoolTypes kind) {
 
 int DistinctKinds(const std::vector<PoolTypes>& list) {
   int n = 0;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list[i]) ==
-        list.begin() + static_cast<std::ptrdiff_t>(i))
-      ++n;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (std::find(list.begin(), it, *it) == it) ++n;
   return n;
 }
 
