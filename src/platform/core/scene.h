@@ -309,6 +309,7 @@ class Scene {
   // is creation order until the slots of destroyed objects are reused).
   template <class T>
   T* FindObjectOfType() const {
+    ++searches_;
     for (auto& slot : objects_)
       if (slot.obj && slot.obj->activeInHierarchy())
         if (auto* t = slot.obj->GetComponent<T>()) return t;
@@ -316,10 +317,13 @@ class Scene {
   }
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out) const {
+    ++searches_;
     for (auto& slot : objects_)
       if (slot.obj && slot.obj->activeInHierarchy()) slot.obj->GetComponents<T>(out);
   }
   std::size_t objectCount() const { return liveObjects_; }
+  // Walks of the whole scene made by the searches above so far.
+  std::size_t searches() const { return searches_; }
 
   // Per-world stand-ins for what the game keeps in static fields (a scene
   // singleton's registered instance). Each field is a key of its own; the
@@ -383,6 +387,7 @@ class Scene {
   std::unique_ptr<CopyScratch> copyScratch_;
   std::vector<StaticSlot> statics_;
   uint64_t changes_ = 0;
+  mutable std::size_t searches_ = 0;
   std::vector<ObjectSlot> objects_;
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;

@@ -2,6 +2,48 @@
 // The tween store's own records and the accessors every one of its source
 // files leans on. Only the tween sources include this; the rest of the game
 // sees tweens.h alone.
+//
+// Re-entrancy. Game code runs from inside the store (completion and update
+// calls, setters, sequence callbacks) and may create, kill, complete or clear
+// tweens from there, including the one that is calling. What keeps that safe:
+//
+// Handles. A record is named by slot + serial. Free() blanks the record, so a
+// stale handle stops matching at once (Live() is null), and a reused slot
+// carries a new serial. Nothing holds a Record& across a call into game code
+// without a pin.
+//
+// Pins. While any code runs inside a record tree (Drive, CompleteNow, a
+// completion call made by Flush), its top-level record carries a pin (`pins`,
+// always counted on the root, whatever child is being driven). A pinned
+// record is never freed: killing or finishing it only marks the tree and puts
+// the root on `dying_`. Collect() frees what is on `dying_` and unpinned when
+// the outermost Busy scope ends (`depth_` back to 0), i.e. once no frame of
+// the store is on the stack. An unpinned record killed from outside is freed
+// at once, so the pool holds no more than what is alive.
+//
+// Held calls. While values are being driven (Update, Kill, KillTweensOf:
+// `holdCalls_`), completion calls are not made: the record goes on `pending_`.
+// Flush() makes them afterwards, in the order they were queued, with nothing
+// being driven; calls queued by those calls go out in the same pass (it walks
+// by index as the list grows), and `flushing_` keeps a call from starting a
+// second pass of its own. A call queued for a record killed before its turn
+// is dropped. A finished top-level record is freed right after its call, or
+// put on `dying_` if something still pins it.
+//
+// Order and compaction. `order_` lists top-level records in creation order;
+// Update drives the first n entries it found, so tweens created during the
+// pass start moving on the next Update. Entries of records that finished, were
+// killed or were adopted by a sequence stay where they are while anything
+// walks the list (`iterating_`); they only set `orderDirty_`, and their stale
+// handles are skipped. CompactOrder() drops them when nothing walks the list:
+// at the start of Update, and in Create before the list would have to grow.
+//
+// Capacity. Grow() reserves every list to the pool's capacity, and outside a
+// pass each list holds at most one entry per record, so steady play never
+// reallocates them.
+//
+// Clear() from inside a call (`depth_` > 0) only kills: it marks everything
+// and leaves the freeing to Collect() on the way out.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
