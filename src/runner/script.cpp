@@ -258,7 +258,7 @@ class LineParser {
 
 constexpr const char* kExpectations =
     "store, log, nolog, active, visible, position, localposition, rotation, localrotation, scale, localscale, "
-    "field, count, animator, haptics or analytics";
+    "field, count, animator, haptics, analytics or money";
 
 std::vector<std::string> Words(std::string_view list) {
   std::vector<std::string> out;
@@ -380,6 +380,12 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
       return false;
     }
     return true;
+  }
+  if (kind == "money") {
+    c.op = ScriptOp::ExpectMoney;
+    if (!p.Expected("N", c.number, error)) return false;
+    c.expected = c.number.Text();
+    return p.End(error);
   }
   if (kind == "count") {
     c.op = ScriptOp::ExpectCount;

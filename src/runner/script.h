@@ -47,6 +47,7 @@ enum class ScriptOp {
   ExpectAnimator,
   ExpectHaptics,
   ExpectAnalytics,
+  ExpectMoney,
 };
 
 // A number an expectation takes: one value, met within a tolerance, or an

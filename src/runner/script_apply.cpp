@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/money_manager.h"
 #include "platform/core/world.h"
 #include "platform/data/closest_name.h"
 #include "platform/data/dump.h"
@@ -301,18 +302,32 @@ std::string Times(const std::vector<double>& times) {
   return out;
 }
 
+// Counts since the start come from the totals, which long runs keep in full;
+// the moments, and counts over a window, from the requests still kept.
+std::size_t HapticTotal(const std::string& kind, const Haptics& h) {
+  if (kind == "any") return h.TotalCount();
+  if (kind == "Continuous") return h.ContinuousCount();
+  for (const EnumEntry& e : EnumTraits<HapticPulse>::entries)
+    if (e.name == kind) return h.Count(static_cast<HapticPulse>(e.value));
+  return 0;
+}
+
 bool ExpectHaptics(const ScriptCommand& c, World& w, std::string& failure) {
   std::vector<double> times;
   const double since = c.within > 0 ? w.time.time - c.within - 1e-6 : -1;
-  for (const HapticRecord& r : w.haptics.records()) {
+  const std::vector<HapticRecord> kept = w.haptics.records();
+  for (const HapticRecord& r : kept) {
     if (r.time < since) continue;
     const bool kind = c.name == "any" || (c.name == "Continuous" ? r.continuous
                                                                   : !r.continuous && EnumName(r.pulse) == c.name);
     if (kind) times.push_back(r.time);
   }
-  if (c.number.Holds(static_cast<double>(times.size()), 0)) return true;
-  failure = "expected " + c.expected + ", got " + std::to_string(times.size());
+  const std::size_t n = c.within > 0 ? times.size() : HapticTotal(c.name, w.haptics);
+  if (c.number.Holds(static_cast<double>(n), 0)) return true;
+  failure = "expected " + c.expected + ", got " + std::to_string(n);
   if (c.within > 0) failure += " in the last " + Num(c.within) + " s";
+  if (c.within > 0 && w.haptics.dropped() > 0 && !kept.empty() && kept.front().time >= since)
+    failure += " (only the last " + std::to_string(Haptics::kKept) + " requests are kept)";
   if (!times.empty()) failure += " (at " + Times(times) + " s)";
   return false;
 }
@@ -456,6 +471,12 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
     }
     case ScriptOp::ExpectHaptics: return ExpectHaptics(c, w, failure);
     case ScriptOp::ExpectAnalytics: return ExpectAnalytics(c, w, failure);
+    case ScriptOp::ExpectMoney: {
+      // The balance in memory; the store shows what was last written.
+      if (c.number.Holds(MoneyManager::money(), 0)) return true;
+      failure = "expected " + c.expected + ", got " + std::to_string(MoneyManager::money());
+      return false;
+    }
   }
   failure = "unknown command";
   return false;

@@ -17,6 +17,18 @@ class Seam {
     explicit Provide(Lookup lookup) { lookup_ = lookup; }
   };
 
+  // A test puts its own implementation in for as long as this lives.
+  class Override {
+   public:
+    explicit Override(Lookup lookup) : saved_(lookup_) { lookup_ = lookup; }
+    ~Override() { lookup_ = saved_; }
+    Override(const Override&) = delete;
+    Override& operator=(const Override&) = delete;
+
+   private:
+    Lookup saved_;
+  };
+
  private:
   static inline Lookup lookup_ = nullptr;
 };

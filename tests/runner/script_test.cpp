@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/money_manager.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/joystick.h"
 #include "platform/data/scene_file.h"
@@ -191,14 +192,14 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
       {"at 5 pause\nat 2 resume", "t.script:2: time 2 is before the script's time 5; lines run in order"},
       {"at 1 quit\nat 2 expect count A 1", "t.script:2: nothing runs after the quit at line 1"},
       {"expect", "t.script:1: missing what to expect (store, log, nolog, active, visible, position, localposition, "
-                 "rotation, localrotation, scale, localscale, field, count, animator, haptics or analytics)"},
-      {"expect money 3", "t.script:1: unknown expectation 'money' (store, log, nolog, active, visible, position, "
+                 "rotation, localrotation, scale, localscale, field, count, animator, haptics, analytics or money)"},
+      {"expect wallet 3", "t.script:1: unknown expectation 'wallet' (store, log, nolog, active, visible, position, "
                          "localposition, rotation, localrotation, scale, localscale, field, count, animator, "
-                         "haptics or analytics)"},
+                         "haptics, analytics or money)"},
       {"expect postion A 1 2 3",
        "t.script:1: unknown expectation 'postion' (did you mean 'position'?) (store, log, nolog, active, visible, "
-       "position, localposition, rotation, localrotation, scale, localscale, field, count, animator, haptics or "
-       "analytics)"},
+       "position, localposition, rotation, localrotation, scale, localscale, field, count, animator, haptics, "
+       "analytics or money)"},
       {"expect store money", "t.script:1: missing VALUE"},
       {"expect store money lots", "t.script:1: expected a number or a range LO..HI for VALUE, got 'lots'"},
       {"expect store money 50..40", "t.script:1: the range 50..40 runs backwards"},
@@ -235,6 +236,9 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
        "mission_started, mission_completed or any)"},
       {"expect analytics setup 1 mission x", "t.script:1: expected a mission number after 'mission', got 'x'"},
       {"expect analytics setup 1 mission", "t.script:1: missing the mission number"},
+      {"expect money", "t.script:1: missing N"},
+      {"expect money lots", "t.script:1: expected a number or a range LO..HI for N, got 'lots'"},
+      {"expect money 30 40", "t.script:1: unexpected '40' at the end of the line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -574,6 +578,28 @@ TEST_F(ScriptApplyTest, HapticsAreCountedByKindAndOverTheLastSeconds) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Apply(c.line), c.failure);
   }
+}
+
+TEST_F(ScriptApplyTest, HapticsOfALongRunAreCountedInFull) {
+  for (std::size_t i = 0; i < Haptics::kKept + 500; ++i) {
+    world.time.time = static_cast<double>(i);
+    world.haptics.Pulse(HapticPulse::Light);
+  }
+  EXPECT_EQ(Apply("expect haptics Light 1500"), "");
+  EXPECT_EQ(Apply("expect haptics any 1500"), "");
+  EXPECT_EQ(Apply("expect haptics Light 10 within 9.5"), "");
+  EXPECT_EQ(Apply("expect haptics Light 2000 within 1600"),
+            "expected 2000, got 1000 in the last 1600 s (only the last 1000 requests are kept) (at 500, 501, 502, "
+            "503, 504, 505, 506, 507, 508, 509, ... s)");
+}
+
+TEST_F(ScriptApplyTest, MoneyIsTheBalanceInMemory) {
+  MoneyManager::_money = 45;
+  EXPECT_EQ(Apply("expect money 45"), "");
+  EXPECT_EQ(Apply("expect money 40..50"), "");
+  EXPECT_EQ(Apply("expect money 30"), "expected 30, got 45");
+  MoneyManager::_money = -12;
+  EXPECT_EQ(Apply("expect money -12"), "") << "a balance can go below zero";
 }
 
 TEST_F(ScriptApplyTest, AnalyticsReportsAreCountedByKindAndMission) {

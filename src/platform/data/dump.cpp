@@ -103,6 +103,7 @@ ordered_json DumpWorld(World& w) {
   out["analytics"] = std::move(analytics);
 
   out["haptics"] = ordered_json(w.haptics.ToJson());
+  out["hapticCounts"] = ordered_json(w.haptics.CountsJson());
   RoundNumbers(out);
   return out;
 }

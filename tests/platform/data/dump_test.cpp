@@ -50,7 +50,7 @@ class DumpTest : public ::testing::Test {
 TEST_F(DumpTest, ObjectsReadTopDownWithPlacementStateAndComponents) {
   ordered_json d = DumpWorld(world);
   EXPECT_EQ(Keys(d), (std::vector<std::string>{"time", "frame", "paused", "quit", "objects", "store", "log",
-                                               "analytics", "haptics"}));
+                                               "analytics", "haptics", "hapticCounts"}));
   ASSERT_EQ(d["objects"].size(), 1u);
   const ordered_json& r = d["objects"][0];
   EXPECT_EQ(Keys(r), (std::vector<std::string>{"name", "id", "tag", "active", "activeInHierarchy", "position", "rotation",
@@ -112,6 +112,8 @@ TEST_F(DumpTest, StoreLogAnalyticsAndHapticsAreIncluded) {
   EXPECT_EQ(d["analytics"].dump(), R"([{"kind":"mission_started","mission":2,"params":{"MainLevel":"1","Area":"b"}}])");
   ASSERT_EQ(d["haptics"].size(), 1u);
   EXPECT_EQ(d["haptics"][0]["kind"], "Success");
+  EXPECT_EQ(d["hapticCounts"]["Success"], 1);
+  EXPECT_EQ(d["hapticCounts"]["Light"], 0);
 }
 
 TEST_F(DumpTest, TimeAndFrameFollowTheWorld) {

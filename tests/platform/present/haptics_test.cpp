@@ -22,7 +22,7 @@ TEST(HapticsTest, RequestsAreRecordedWithTheTimeTheyWereMade) {
   ASSERT_EQ(haptics.records().size(), 4u);
   EXPECT_EQ(haptics.records()[0].time, 0.0);
   EXPECT_EQ(haptics.records()[1].time, 10.5);
-  const HapticRecord& c = haptics.records()[2];
+  const HapticRecord c = haptics.records()[2];
   EXPECT_TRUE(c.continuous);
   EXPECT_EQ(c.time, 11.25);
   EXPECT_EQ(c.intensity, 0.2f);
@@ -48,6 +48,34 @@ TEST(HapticsTest, TheDumpNamesEachKind) {
     {"time": 2.0, "kind": "Success"},
     {"time": 2.0, "kind": "Continuous", "intensity": 0.5, "sharpness": 0.25, "duration": 1.0}
   ])"));
+}
+
+TEST(HapticsTest, ALongRunKeepsTheLatestRequestsAndCountsThemAll) {
+  GameTime time;
+  Haptics haptics;
+  haptics.Bind(&time);
+  const std::size_t n = Haptics::kKept * 3 + 7;
+  for (std::size_t i = 0; i < n; ++i) {
+    time.time = static_cast<double>(i);
+    if (i % 2 == 0) haptics.Pulse(HapticPulse::Light);
+    else haptics.Continuous(0.1f, 0.1f, 0.1f);
+  }
+  EXPECT_EQ(haptics.TotalCount(), n);
+  EXPECT_EQ(haptics.Count(HapticPulse::Light), (n + 1) / 2);
+  EXPECT_EQ(haptics.ContinuousCount(), n / 2);
+  EXPECT_EQ(haptics.dropped(), n - Haptics::kKept);
+  const std::vector<HapticRecord> kept = haptics.records();
+  ASSERT_EQ(kept.size(), Haptics::kKept);
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    ASSERT_EQ(kept[i].time, static_cast<double>(n - Haptics::kKept + i)) << "oldest first, the latest last";
+  EXPECT_EQ(haptics.ToJson().size(), Haptics::kKept);
+  EXPECT_EQ(haptics.CountsJson(), nlohmann::json::parse(R"({"Light": 1504, "Medium": 0, "Soft": 0, "Success": 0,
+                                                             "Warning": 0, "Continuous": 1503})"));
+  haptics.Clear();
+  EXPECT_EQ(haptics.TotalCount(), 0u);
+  EXPECT_TRUE(haptics.records().empty());
+  haptics.Pulse(HapticPulse::Soft);
+  EXPECT_EQ(haptics.records().size(), 1u);
 }
 
 TEST(HapticsTest, TheWorldStampsRequestsWithItsClock) {
