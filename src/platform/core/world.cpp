@@ -28,6 +28,7 @@ World::~World() {
   scheduler.Clear();
   tweens.Clear();
   physics.Clear();
+  navigation.Clear();
   if (t_world == this || bound_) {
     t_world = previous_;
     Scene::SetCurrent(previous_ ? &previous_->scene : nullptr);
@@ -103,8 +104,9 @@ void World::Frame(float dt) {
   // 5. Timed sequences whose wait is over.
   scheduler.RunRoutines();
 
-  // 6. Tweens.
+  // 6. Tweens, then the navigation agents walk.
   tweens.Update(dt);
+  navigation.Update(dt);
 
   // 7. Late steps.
   scene.ForEachLive([](Component& c) {

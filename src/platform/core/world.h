@@ -6,6 +6,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/log.h"
 #include "platform/services/name_generator.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/services/random.h"
 #include "platform/core/scene.h"
@@ -59,6 +60,7 @@ class World {
   Scene scene;
   Scheduler scheduler{time, scene};
   Physics physics;
+  Navigation navigation;
   Tweens tweens;
 
  private:

@@ -1,0 +1,358 @@
+#include "platform/nav/navigation.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/world.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/physics/collider.h"
+
+namespace bistro {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "polygon refs are 32-bit");
+
+namespace {
+
+constexpr int kMaxPath = 512;
+constexpr int kQueryNodes = 4096;
+// An agent this near the end of its path has arrived.
+constexpr float kArrived = 0.05f;
+
+void ToDt(Vec3 v, float out[3]) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
+
+std::string Point(Vec3 p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+// The avoidance sampling for each quality, coarse to fine.
+void SetAvoidanceQualities(dtCrowd& crowd) {
+  struct Quality {
+    unsigned char divs, rings, depth;
+  };
+  static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < 4; ++i) {
+    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = kQualities[i].divs;
+    p.adaptiveRings = kQualities[i].rings;
+    p.adaptiveDepth = kQualities[i].depth;
+    crowd.setObstacleAvoidanceParams(i, &p);
+  }
+}
+
+// The box of a collider as eight corners, bit 0 = +x, bit 1 = +y, bit 2 = +z.
+void Corners(const Collider& c, float out[8][3]) {
+  Shape s = c.WorldShape();
+  if (const Obb* box = std::get_if<Obb>(&s)) {
+    for (int i = 0; i < 8; ++i) {
+      Vec3 p = box->center;
+      p += box->axis[0] * (i & 1 ? box->halfExtents.x : -box->halfExtents.x);
+      p += box->axis[1] * (i & 2 ? box->halfExtents.y : -box->halfExtents.y);
+      p += box->axis[2] * (i & 4 ? box->halfExtents.z : -box->halfExtents.z);
+      ToDt(p, out[i]);
+    }
+    return;
+  }
+  // Round shapes stand in the surface as their bounding boxes.
+  Bounds b = BoundsOf(s);
+  for (int i = 0; i < 8; ++i)
+    ToDt({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}, out[i]);
+}
+
+}  // namespace
+
+Navigation::Navigation() : query_(dtAllocNavMeshQuery()), crowd_(dtAllocCrowd()) {
+  pathScratch_.resize(kMaxPath);
+}
+
+Navigation::~Navigation() {
+  Clear();
+  dtFreeCrowd(crowd_);
+  dtFreeNavMeshQuery(query_);
+}
+
+void Navigation::Clear() {
+  for (NavMeshAgent* a : agents_) {
+    a->nav_ = nullptr;
+    a->crowdIndex_ = -1;
+  }
+  agents_.clear();
+  surface_ = nullptr;
+  DropMesh();
+}
+
+void Navigation::DropMesh() {
+  // The crowd and the query point into the mesh: a fresh, empty crowd stands
+  // in until the next build.
+  dtFreeCrowd(crowd_);
+  crowd_ = dtAllocCrowd();
+  filter_ = nullptr;
+  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  mesh_.reset();
+}
+
+void Navigation::SetSurface(NavSurface& s) {
+  surface_ = &s;
+  dirty_ = true;
+}
+
+void Navigation::ForgetSurface(NavSurface& s) {
+  if (surface_ != &s) return;
+  surface_ = nullptr;
+  DropMesh();
+  dirty_ = false;
+}
+
+bool Navigation::EnsureBuilt() {
+  if (dirty_ && surface_ && !building_) Build();
+  return mesh_ != nullptr;
+}
+
+bool Navigation::Build() {
+  dirty_ = false;
+  DropMesh();
+  if (!surface_) return false;
+  building_ = true;
+  const NavSurface& s = *surface_;
+  NavBuildSettings settings{s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlope, s.cellSize, s.cellHeight};
+  agentHeight_ = s.agentHeight;
+  NavGeometry geometry;
+  std::vector<Collider*> colliders;
+  s.gameObject().GetComponentsInChildren<Collider>(colliders);
+  float corners[8][3];
+  for (const Collider* c : colliders) {
+    if (c->isTrigger || c->isCharacter() || !c->isActiveAndEnabled()) continue;
+    Corners(*c, corners);
+    geometry.AddBox(corners, c->GetComponent<NavWalkable>() != nullptr);
+  }
+  mesh_ = BuildNavMesh(geometry, settings);
+  bool ok = mesh_ && dtStatusSucceed(query_->init(mesh_.get(), kQueryNodes));
+  if (ok) {
+    float maxRadius = s.agentRadius;
+    for (const NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
+    ok = crowd_->init(std::max(s.maxAgents, 1), maxRadius, mesh_.get());
+  }
+  if (!ok) {
+    s.gameObject().scene().world().log.Error(s.gameObject().Path() +
+                                             ": NavSurface: no walkable surface could be built");
+    DropMesh();
+    building_ = false;
+    return false;
+  }
+  SetAvoidanceQualities(*crowd_);
+  filter_ = crowd_->getFilter(0);
+  for (NavMeshAgent* a : agents_) AddToCrowd(*a);
+  building_ = false;
+  return true;
+}
+
+bool Navigation::NearestPoint(Vec3 p, float reach, Vec3& out) {
+  if (!EnsureBuilt()) return false;
+  float centre[3], extents[3] = {reach, agentHeight_ * 2 + reach, reach}, nearest[3];
+  ToDt(p, centre);
+  dtPolyRef ref = 0;
+  dtQueryFilter filter;
+  if (dtStatusFailed(query_->findNearestPoly(centre, extents, &filter, &ref, nearest)) || !ref) return false;
+  out = FromDt(nearest);
+  return true;
+}
+
+void Navigation::Register(NavMeshAgent& a) {
+  if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
+  a.nav_ = this;
+  if (mesh_) AddToCrowd(a);
+}
+
+void Navigation::Unregister(NavMeshAgent& a) {
+  if (a.crowdIndex_ >= 0 && mesh_) crowd_->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.nav_ = nullptr;
+  a.velocity_ = {};
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
+}
+
+void Navigation::ApplyParameters(NavMeshAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = std::max(a.radius, 0.01f);
+  p.height = std::max(a.height, 0.01f);
+  p.maxAcceleration = std::max(a.acceleration, 0.0f);
+  p.maxSpeed = std::max(a.speed, 0.0f);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  const int quality = static_cast<int>(a.obstacleAvoidance);
+  if (quality > 0) {
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, 4) - 1);
+  }
+  a.appliedSpeed_ = a.speed;
+  a.appliedAcceleration_ = a.acceleration;
+  a.appliedRadius_ = a.radius;
+  a.appliedHeight_ = a.height;
+  a.appliedAvoidance_ = quality;
+  if (a.crowdIndex_ >= 0) crowd_->updateAgentParameters(a.crowdIndex_, &p);
+  else {
+    float pos[3];
+    Vec3 at = a.gameObject().position();
+    Vec3 snapped;
+    if (NearestPoint(at, std::max(2.0f, p.radius * 4), snapped)) at = snapped;
+    ToDt(at, pos);
+    a.crowdIndex_ = crowd_->addAgent(pos, &p);
+  }
+}
+
+void Navigation::AddToCrowd(NavMeshAgent& a) {
+  a.crowdIndex_ = -1;
+  ApplyParameters(a);
+  if (a.crowdIndex_ < 0) {
+    a.gameObject().scene().world().log.Error(a.gameObject().Path() +
+                                             ": NavMeshAgent: no room on the walkable surface for another agent");
+    return;
+  }
+  ReadBack(a);
+  if (a.hasPath_) RequestMove(a, a.destination_);
+}
+
+bool Navigation::RequestMove(NavMeshAgent& a, Vec3 target) {
+  Log& log = a.gameObject().scene().world().log;
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  float centre[3], extents[3] = {a.radius * 4 + 2, agentHeight_ * 2 + 2, a.radius * 4 + 2}, nearest[3];
+  ToDt(target, centre);
+  dtPolyRef targetRef = 0;
+  query_->findNearestPoly(centre, extents, filter_, &targetRef, nearest);
+  if (!targetRef || !ag || ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    log.Error(a.gameObject().Path() + ": NavMeshAgent: no walkable surface near the destination " + Point(target));
+    ResetPath(a);
+    return false;
+  }
+  // Plan once here to learn whether the destination can be reached at all:
+  // the crowd would otherwise walk its partial path without a word.
+  int count = 0;
+  query_->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, nearest, filter_, pathScratch_.data(), &count,
+                   kMaxPath);
+  if (count > 0 && count < kMaxPath && pathScratch_[static_cast<size_t>(count - 1)] != targetRef) {
+    const dtPolyRef last = pathScratch_[static_cast<size_t>(count - 1)];
+    float closest[3];
+    query_->closestPointOnPoly(last, nearest, closest, nullptr);
+    log.Info(a.gameObject().Path() + ": NavMeshAgent: " + Point(FromDt(nearest)) +
+             " cannot be reached; going to the nearest point " + Point(FromDt(closest)));
+    targetRef = last;
+    dtVcopy(nearest, closest);
+  }
+  a.destination_ = FromDt(nearest);
+  a.hasPath_ = crowd_->requestMoveTarget(a.crowdIndex_, targetRef, nearest);
+  a.remainingDistance_ = a.hasPath_ ? Distance(FromDt(ag->npos), a.destination_) : 0.0f;
+  return a.hasPath_;
+}
+
+bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+  float centre[3], extents[3] = {a.radius * 4 + 2, agentHeight_ * 2 + 2, a.radius * 4 + 2}, nearest[3];
+  ToDt(p, centre);
+  dtPolyRef ref = 0;
+  query_->findNearestPoly(centre, extents, filter_, &ref, nearest);
+  if (!ref || !ag) return false;
+  // In place, so the agent keeps its slot and the crowd's order stays as it was.
+  ag->corridor.reset(ref, nearest);
+  ag->boundary.reset();
+  ag->partial = false;
+  ag->topologyOptTime = 0;
+  ag->targetReplanTime = 0;
+  ag->nneis = 0;
+  ag->ncorners = 0;
+  dtVcopy(ag->npos, nearest);
+  dtVset(ag->dvel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  dtVset(ag->vel, 0, 0, 0);
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  ag->targetState = DT_CROWDAGENT_TARGET_NONE;
+  ag->targetRef = 0;
+  a.hasPath_ = false;
+  a.remainingDistance_ = 0;
+  a.destination_ = FromDt(nearest);
+  ReadBack(a);
+  return true;
+}
+
+void Navigation::ResetPath(NavMeshAgent& a) {
+  if (a.crowdIndex_ >= 0) crowd_->resetMoveTarget(a.crowdIndex_);
+  a.hasPath_ = false;
+  a.remainingDistance_ = 0;
+}
+
+void Navigation::ReadBack(NavMeshAgent& a) {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  if (!ag || !ag->active) return;
+  GameObject& o = a.gameObject();
+  const Vec3 pos = FromDt(ag->npos);
+  o.SetPosition(pos);
+  a.velocity_ = FromDt(ag->vel);
+  const Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
+  if (Length(flat) > 0.1f) o.SetRotation(Quat::LookRotation(flat));
+  if (!a.hasPath_) return;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    // A path that cannot be planned is given up, never waited on.
+    a.hasPath_ = false;
+    a.remainingDistance_ = 0;
+    return;
+  }
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+    a.remainingDistance_ = Distance(pos, a.destination_);
+    return;
+  }
+  // Along the corners the crowd steers by; past the last known corner the
+  // rest is counted as the straight line to the destination.
+  float left = 0;
+  Vec3 from = pos;
+  bool reachesEnd = false;
+  for (int i = 0; i < ag->ncorners; ++i) {
+    const Vec3 c = FromDt(&ag->cornerVerts[i * 3]);
+    left += Distance(from, c);
+    from = c;
+    reachesEnd = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) != 0;
+  }
+  if (!reachesEnd) left += Distance(from, a.destination_);
+  a.remainingDistance_ = left;
+  // Steering slows the agent as it nears the end, and a destination against
+  // the surface's edge can hold it just short: within its radius and nearly
+  // still, it has arrived as well, rather than creeping on for ever.
+  const bool stalled = left <= a.radius && Length(a.velocity_) < 0.1f * a.speed;
+  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || stalled)) {
+    crowd_->resetMoveTarget(a.crowdIndex_);
+    a.hasPath_ = false;
+  }
+}
+
+void Navigation::Update(float dt) {
+  if (!EnsureBuilt() || agents_.empty()) return;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
+        a->radius != a->appliedRadius_ || a->height != a->appliedHeight_ ||
+        static_cast<int>(a->obstacleAvoidance) != a->appliedAvoidance_)
+      ApplyParameters(*a);
+  }
+  crowd_->update(dt, nullptr);
+  for (NavMeshAgent* a : agents_)
+    if (a->crowdIndex_ >= 0) ReadBack(*a);
+}
+
+}  // namespace bistro

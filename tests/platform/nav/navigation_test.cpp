@@ -1,0 +1,258 @@
+#include "platform/nav/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/data/dump.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/physics/collider.h"
+
+namespace bistro {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A level root with a surface, floors and walls built under it.
+struct Level {
+  World w;
+  GameObject* root = nullptr;
+  NavSurface* surface = nullptr;
+
+  Level() {
+    root = w.scene.CreateObject("Level");
+    surface = root->AddComponent<NavSurface>();
+  }
+  BoxCollider* Box(const char* name, Vec3 at, Vec3 size, bool floor) {
+    GameObject* o = w.scene.CreateObject(name, root);
+    o->SetPosition(at);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = size;
+    if (floor) o->AddComponent<NavWalkable>();
+    return box;
+  }
+  // A 20 × 20 floor with its top at y = 0.
+  void Floor() { Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, true); }
+  NavMeshAgent* Agent(const char* name, Vec3 at) {
+    GameObject* o = w.scene.CreateObject(name);
+    o->SetPosition(at);
+    return o->AddComponent<NavMeshAgent>();
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) w.Frame(kDt);
+  }
+  // Runs until the agent has no path left, at most `frames` frames.
+  int RunUntilArrived(NavMeshAgent& a, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      w.Frame(kDt);
+      if (!a.hasPath()) return i + 1;
+    }
+    return frames;
+  }
+};
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(NavigationTest, AgentWalksRoundAWallToItsDestination) {
+  Level l;
+  l.Floor();
+  l.Box("Wall", {0, 1, 0}, {1, 2, 12}, false);  // x in [-0.5, 0.5], z in [-6, 6]
+  NavMeshAgent* a = l.Agent("Guest", {-5, 0, 0});
+  ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+  l.Run(2);  // the path is planned: the way round is longer than straight across
+  EXPECT_GT(a->remainingDistance(), 12.0f);
+  float widest = 0;
+  for (int i = 0; i < 1200 && a->hasPath(); ++i) {
+    l.w.Frame(kDt);
+    Vec3 p = a->gameObject().position();
+    widest = std::max(widest, std::fabs(p.z));
+    EXPECT_FALSE(std::fabs(p.x) < 0.5f + 0.4f && std::fabs(p.z) < 6.0f) << "inside the wall at frame " << i;
+  }
+  EXPECT_FALSE(a->hasPath());
+  EXPECT_LT(Flat(a->gameObject().position(), {5, 0, 0}), 0.1f);
+  EXPECT_GT(widest, 6.0f);  // it went round the end of the wall
+  EXPECT_NEAR(a->gameObject().position().y, 0.0f, 0.25f);
+}
+
+TEST(NavigationTest, DestinationOffTheSurfaceSnapsToItsNearestPoint) {
+  struct Case {
+    const char* what;
+    Vec3 target;
+    Vec3 expected;  // on the surface, 0.5 in from the floor's edge at 10
+  };
+  const Case cases[] = {
+      {"beside the floor", {13, 0, 2}, {9.5f, 0, 2}},
+      {"above the floor", {3, 2.5f, -3}, {3, 0, -3}},
+      {"below the floor", {-4, -1.5f, 4}, {-4, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level l;
+    l.Floor();
+    NavMeshAgent* a = l.Agent("Guest", {0, 0, 0});
+    ASSERT_TRUE(a->SetDestination(c.target));
+    EXPECT_LT(Flat(a->destination(), c.expected), 0.35f);
+    EXPECT_NEAR(a->destination().y, 0.0f, 0.25f);
+    l.RunUntilArrived(*a, 900);
+    EXPECT_FALSE(a->hasPath());
+    // Against the edge it may stand off by up to its radius.
+    EXPECT_LT(Flat(a->gameObject().position(), a->destination()), a->radius);
+  }
+}
+
+TEST(NavigationTest, UnreachableDestinationIsLoggedOnceAndTheAgentStopsNearest) {
+  Level l;
+  l.Box("Near", {-5, -0.5f, 0}, {10, 1, 10}, true);  // x in [-10, 0]
+  l.Box("Far", {7, -0.5f, 0}, {10, 1, 10}, true);    // x in [2, 12], across a gap
+  NavMeshAgent* a = l.Agent("Guest", {-6, 0, 0});
+  ASSERT_TRUE(a->SetDestination({7, 0, 1}));
+  l.RunUntilArrived(*a, 900);
+  EXPECT_FALSE(a->hasPath());
+  Vec3 p = a->gameObject().position();
+  // Its destination became the edge facing the far floor, and it stands there.
+  EXPECT_NEAR(a->destination().x, -0.6f, 0.3f);
+  EXPECT_NEAR(a->destination().z, 1.0f, 0.3f);
+  EXPECT_LT(Flat(p, a->destination()), a->radius);
+  int said = 0;
+  for (const LogLine& line : l.w.log.lines())
+    if (line.text.find("cannot be reached") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(l.w.log.Contains("Guest: NavMeshAgent:"));
+  // Nothing is left waiting: the agent stands still from here on.
+  l.Run(60);
+  EXPECT_LT(Flat(a->gameObject().position(), p), 0.05f);
+}
+
+TEST(NavigationTest, DestinationWithNoSurfaceNearIsRefusedWithALine) {
+  Level l;
+  l.Floor();
+  NavMeshAgent* a = l.Agent("Guest", {0, 0, 0});
+  EXPECT_FALSE(a->SetDestination({80, 0, 80}));
+  EXPECT_FALSE(a->hasPath());
+  EXPECT_TRUE(l.w.log.Contains("no walkable surface near the destination"));
+}
+
+TEST(NavigationTest, WarpAndResetPathStopTheWalk) {
+  Level l;
+  l.Floor();
+  NavMeshAgent* a = l.Agent("Guest", {-6, 0, -6});
+  ASSERT_TRUE(a->SetDestination({6, 0, 6}));
+  l.Run(30);
+  ASSERT_GT(Length(a->velocity()), 0.5f);
+
+  ASSERT_TRUE(a->Warp({4, 1, -4}));
+  EXPECT_FALSE(a->hasPath());
+  EXPECT_LT(Flat(a->gameObject().position(), {4, 0, -4}), 0.01f);
+  EXPECT_NEAR(a->gameObject().position().y, 0.0f, 0.25f);
+  l.Run(30);
+  EXPECT_LT(Flat(a->gameObject().position(), {4, 0, -4}), 0.01f);
+
+  ASSERT_TRUE(a->SetDestination({-6, 0, 6}));
+  l.Run(30);
+  a->ResetPath();
+  EXPECT_FALSE(a->hasPath());
+  EXPECT_EQ(a->remainingDistance(), 0.0f);
+  l.Run(60);  // slows to a stop at its acceleration
+  Vec3 rest = a->gameObject().position();
+  l.Run(30);
+  EXPECT_LT(Flat(a->gameObject().position(), rest), 0.01f);
+  EXPECT_GT(Flat(rest, {-6, 0, 6}), 3.0f);
+}
+
+TEST(NavigationTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {
+  Level l;
+  l.Floor();
+  NavMeshAgent* a = l.Agent("Guest", {-6, 0, 0});
+  a->stoppingDistance = 2.0f;
+  ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+  l.RunUntilArrived(*a, 900);
+  EXPECT_FALSE(a->hasPath());
+  float d = Flat(a->gameObject().position(), {6, 0, 0});
+  EXPECT_GT(d, 1.5f);
+  EXPECT_LT(d, 2.05f);
+}
+
+TEST(NavigationTest, RebuildTakesInAWallAddedLater) {
+  Level l;
+  l.Floor();
+  NavMeshAgent* a = l.Agent("Guest", {-5, 0, 0});
+  l.Run(1);
+  l.Box("Wall", {0, 1, 0}, {1, 2, 12}, false);
+  l.surface->RequestRebuild();
+  ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+  l.Run(2);  // the path is planned: the way round is longer than straight across
+  EXPECT_GT(a->remainingDistance(), 12.0f);
+  float widest = 0;
+  for (int i = 0; i < 1200 && a->hasPath(); ++i) {
+    l.w.Frame(kDt);
+    widest = std::max(widest, std::fabs(a->gameObject().position().z));
+  }
+  EXPECT_LT(Flat(a->gameObject().position(), {5, 0, 0}), 0.1f);
+  EXPECT_GT(widest, 6.0f);
+}
+
+// Four agents crossing the floor through each other, every avoidance quality.
+std::vector<Vec3> Crossing(ObstacleAvoidance quality) {
+  Level l;
+  l.Floor();
+  l.Box("Table", {0, 0.5f, 0}, {2, 1, 2}, false);
+  const Vec3 starts[] = {{-7, 0, 0}, {7, 0, 0.2f}, {0, 0, -7}, {0.2f, 0, 7}};
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 4; ++i) {
+    NavMeshAgent* a = l.Agent("Guest", starts[i]);
+    a->obstacleAvoidance = quality;
+    a->SetDestination(starts[i] * -1.0f);
+    agents.push_back(a);
+  }
+  std::vector<Vec3> walk;
+  for (int f = 0; f < 600; ++f) {
+    l.w.Frame(kDt);
+    for (NavMeshAgent* a : agents) walk.push_back(a->gameObject().position());
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_LT(Flat(agents[static_cast<size_t>(i)]->gameObject().position(), starts[i] * -1.0f), 0.3f);
+  return walk;
+}
+
+TEST(NavigationTest, SameSceneGivesTheSameWalkAtEveryAvoidanceQuality) {
+  for (ObstacleAvoidance q : {ObstacleAvoidance::None, ObstacleAvoidance::Low, ObstacleAvoidance::Medium,
+                              ObstacleAvoidance::Good, ObstacleAvoidance::High}) {
+    SCOPED_TRACE(static_cast<int>(q));
+    std::vector<Vec3> first = Crossing(q), second = Crossing(q);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      ASSERT_EQ(first[i].x, second[i].x) << i;
+      ASSERT_EQ(first[i].y, second[i].y) << i;
+      ASSERT_EQ(first[i].z, second[i].z) << i;
+    }
+  }
+}
+
+TEST(NavigationTest, DumpShowsWhereTheAgentIsGoing) {
+  Level l;
+  l.Floor();
+  NavMeshAgent* a = l.Agent("Guest", {0, 0, 0});
+  a->SetDestination({4, 0, 3});
+  l.Run(1);
+  auto dump = DumpComponent(*a);
+  EXPECT_NEAR(dump["destination"][0].get<float>(), 4.0f, 0.01f);
+  EXPECT_TRUE(dump["hasPath"].get<bool>());
+  EXPECT_GT(dump["remainingDistance"].get<float>(), 4.0f);
+}
+
+TEST(NavigationTest, SurfaceWithNothingWalkableSaysSo) {
+  Level l;
+  l.Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+  NavMeshAgent* a = l.Agent("Guest", {0, 0, 0});
+  EXPECT_FALSE(l.surface->Rebuild());
+  EXPECT_TRUE(l.w.log.Contains("Level: NavSurface: no walkable surface could be built"));
+  EXPECT_TRUE(a->SetDestination({1, 0, 1}));  // kept until there is a surface
+  l.Run(2);
+  EXPECT_FALSE(a->isOnNavMesh());
+}
+
+}  // namespace
+}  // namespace bistro
