@@ -228,19 +228,23 @@ Routine Cook::WorkingFrame(CookWorker w) {
     if (!w.isOpponent() || rules.opponentWaitsForFire) co_await Until([this] { return !fireShown(); });
     canCut = false;
     if (w.isPlayer()) StartHaptic();
-    co_await CookItem(w);
+    GameObject* box = TakeBox();
+    if (!box) {
+      // Every box on the input was gone meanwhile: try again next frame.
+      canCut = true;
+      co_await NextFrame();
+      continue;
+    }
+    co_await CookItem(w, *box);
   }
 }
 
-Routine Cook::CookItem(CookWorker w) { return BaseItem(w, true); }
+Routine Cook::CookItem(CookWorker w, GameObject& box) { return BaseItem(w, box, true); }
 
-Routine Cook::BaseItem(CookWorker w, bool tutorialStep) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
-  JumpLocal(*box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime);
+void Cook::HopOntoStation(GameObject& box) { JumpLocal(box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime); }
+
+Routine Cook::BaseItem(CookWorker w, GameObject& box, bool tutorialStep) {
+  HopOntoStation(box);
   Working(w);
   ToolsCookAnimations();
   co_await Seconds(cutTime);
@@ -248,11 +252,6 @@ Routine Cook::BaseItem(CookWorker w, bool tutorialStep) {
   if (GameObject* b = currentObject.get()) Deliver(b->position());
   if (tutorialStep && !w.isOpponent()) TutorialStep();
   FinishItem();
-}
-
-Routine Cook::NoItem() {
-  canCut = true;
-  co_await NextFrame();
 }
 
 // ----------------------------------------------------------- item steps

@@ -85,8 +85,10 @@ class Cook : public Component {
     bool opponentWaitsForFire = false;
   };
   virtual FrameRules Rules() const { return {}; }
-  // One item from taking the box on; ends when the next item may start.
-  virtual Routine CookItem(CookWorker w);
+  // One item, from the box just taken off the input (the item in process,
+  // already under the station); ends when the next item may start. After a
+  // wait the item may have been given up: read currentObject again.
+  virtual Routine CookItem(CookWorker w, GameObject& box);
   // Before each wait for a box or for room on the output.
   virtual void OnIdle(const CookWorker&) {}
   // The player's haptic as an item starts.
@@ -95,12 +97,10 @@ class Cook : public Component {
   Routine WorkingFrame(CookWorker w);
   Routine OpponentFrame() { return WorkingFrame(CookWorker::Opponent()); }
   // The base processing: a hop onto the station, the cook time, one plate.
-  Routine BaseItem(CookWorker w, bool tutorialStep);
-  // Nothing to take after all: try again next frame.
-  Routine NoItem();
+  Routine BaseItem(CookWorker w, GameObject& box, bool tutorialStep);
+  // The box in process hops up onto the station's board.
+  static void HopOntoStation(GameObject& box);
 
-  // The input's top box becomes the item in process, under the station.
-  GameObject* TakeBox();
   // One plate on the output from `from`; the new plate, or none if refused.
   GameObject* Deliver(Vec3 from);
   void TutorialStep();
@@ -128,6 +128,8 @@ class Cook : public Component {
   void LeaveAsPlayer(PlayerController& pc);
   void Abandon();
   void ReleaseCurrentObject();
+  // The input's top box becomes the item in process, under the station.
+  GameObject* TakeBox();
   GameObject* Tool(const PlayerController& pc) const;
   void SecondCookingPulse();
 };

@@ -32,16 +32,11 @@ Tween PartOnto(GameObject* part, GameObject* point) {
 
 }  // namespace
 
-Routine BurgerCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
-  JumpLocal(*box, {0, kFirstHopHeight, 0}, kFirstHopPower, kBoxJumpTime);
+Routine BurgerCook::CookItem(CookWorker w, GameObject& taken) {
+  JumpLocal(taken, {0, kFirstHopHeight, 0}, kFirstHopPower, kBoxJumpTime);
   co_await Grill(w, PoolTypes::Hamburger, grill::kBunFlipHeight);
 
-  box = currentObject.get();
+  GameObject* box = currentObject.get();
   GameObject* plate = box ? Deliver(box->position()) : nullptr;
   if (ParticleEffect* s = smoke.get()) s->Stop();
   NotWorking(w);

@@ -20,7 +20,7 @@ class BurgerCook : public GrillCook {
 
 
  protected:
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
 
  private:
   // The assembly runs on its own once the next item may start; it holds the

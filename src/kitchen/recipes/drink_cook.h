@@ -23,7 +23,7 @@ class DrinkCook : public Cook {
   void OnExitAdjustments() override;
 
  protected:
-  Routine CookItem(CookWorker w) override { return BaseItem(w, false); }
+  Routine CookItem(CookWorker w, GameObject& box) override { return BaseItem(w, box, false); }
 };
 
 }  // namespace bistro

@@ -46,14 +46,9 @@ void FryerCook::OnIdle(const CookWorker& w) {
   if (!w.isOpponent()) SetFryer();
 }
 
-Routine FryerCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
+Routine FryerCook::CookItem(CookWorker w, GameObject& box) {
   if (GameObject* oil = fryerJumpPoint.get())
-    world().tweens.Jump(*box, oil->position() - Vec3::Up(), kDropPower, 1, kDropTime);
+    world().tweens.Jump(box, oil->position() - Vec3::Up(), kDropPower, 1, kDropTime);
   GameObject* hand = nullptr;
   if (w.isPlayer()) {
     playerHandTransform = PlayerHand(w);

@@ -31,7 +31,7 @@ class FryerCook : public Cook {
   void SetFryer();
 
  protected:
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
   void OnIdle(const CookWorker& w) override;
 
  private:

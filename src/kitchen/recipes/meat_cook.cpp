@@ -9,13 +9,8 @@ namespace bistro {
 
 BISTRO_REGISTER_COMPONENT(MeatCook);
 
-Routine MeatCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
-  JumpLocal(*box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime);
+Routine MeatCook::CookItem(CookWorker w, GameObject& box) {
+  HopOntoStation(box);
   co_await Grill(w, PoolTypes::Meat, grill::kMeatFlipHeight);
   grill::ShowCooked(currentObject.get(), PoolTypes::Meat, false);
   if (ParticleEffect* s = smoke.get()) s->Stop();

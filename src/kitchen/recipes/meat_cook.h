@@ -12,7 +12,7 @@ class MeatCook : public GrillCook {
   Routine StartCuttingPvP() override { return OpponentFrame(); }
 
  protected:
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
 };
 
 }  // namespace bistro

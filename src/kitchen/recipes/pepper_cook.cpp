@@ -13,13 +13,8 @@ void PepperCook::Describe(FieldVisitor& v) {
   Field(v, "smoke", smoke);
 }
 
-Routine PepperCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
-  JumpLocal(*box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime);
+Routine PepperCook::CookItem(CookWorker w, GameObject& box) {
+  HopOntoStation(box);
   Working(w);
   ToolsCookAnimations();
   if (ParticleEffect* s = smoke.get()) s->Play();

@@ -17,7 +17,7 @@ class PepperCook : public Cook {
   void Describe(FieldVisitor& v) override;
 
  protected:
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
 };
 
 }  // namespace bistro

@@ -41,17 +41,12 @@ void PizzaCook::DoorTo(Vec3 euler, InplaceFunction<void()> done) {
   if (done) t.OnComplete(std::move(done));
 }
 
-Routine PizzaCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
-  Chain c{this, box, tickets_.Issue(), w};
+Routine PizzaCook::CookItem(CookWorker w, GameObject& box) {
+  Chain c{this, &box, tickets_.Issue(), w};
   currentTicket_ = c.ticket;
   DoorTo(kDoorOpen);
   Working(w);
-  world().tweens.Jump(*box, PositionOf(pizzaOutsidePosition, box->position()), kToOutsidePower, 1, kToOutsideTime)
+  world().tweens.Jump(box, PositionOf(pizzaOutsidePosition, box.position()), kToOutsidePower, 1, kToOutsideTime)
       .OnComplete([c] { OutsideReached(c); });
   co_await Seconds(kLoading);
 

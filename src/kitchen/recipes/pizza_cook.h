@@ -37,7 +37,7 @@ class PizzaCook : public Cook {
   FrameRules Rules() const override {
     return {.popsFullSign = true, .popsFullSignForOpponent = true, .opponentWaitsForFire = true};
   }
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
   void StartHaptic() override;
 
  private:

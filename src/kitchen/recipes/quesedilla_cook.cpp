@@ -14,15 +14,10 @@ void QuesedillaCook::Describe(FieldVisitor& v) {
   Field(v, "cookerLid", cookerLid);
 }
 
-Routine QuesedillaCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
-  Press p{this, box, tickets_.Issue()};
+Routine QuesedillaCook::CookItem(CookWorker w, GameObject& box) {
+  Press p{this, &box, tickets_.Issue()};
   currentTicket_ = p.ticket;
-  world().tweens.Jump(*box, gameObject().position() + kHopAbove, kHopPower, 1, kHopTime)
+  world().tweens.Jump(box, gameObject().position() + kHopAbove, kHopPower, 1, kHopTime)
       .OnComplete([p] { Landed(p); });
   Working(w);
   ToolsCookAnimations();

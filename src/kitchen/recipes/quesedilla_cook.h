@@ -26,7 +26,7 @@ class QuesedillaCook : public Cook {
   FrameRules Rules() const override {
     return {.popsFullSign = true, .popsFullSignForOpponent = true, .opponentWaitsForFire = true};
   }
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
 
  private:
   struct Press {

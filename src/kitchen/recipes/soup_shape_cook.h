@@ -17,7 +17,7 @@ class SoupShapeCook : public Cook {
   Routine StartCuttingPvP() override { return OpponentFrame(); }
 
  protected:
-  Routine CookItem(CookWorker w) override { return BaseItem(w, false); }
+  Routine CookItem(CookWorker w, GameObject& box) override { return BaseItem(w, box, false); }
 };
 
 }  // namespace bistro

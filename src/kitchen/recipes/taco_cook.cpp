@@ -21,21 +21,16 @@ PlateElementStackManager* Parts(GameObject* plate) {
 
 }  // namespace
 
-Routine TacoCook::CookItem(CookWorker w) {
-  GameObject* box = TakeBox();
-  if (!box) {
-    co_await NoItem();
-    co_return;
-  }
+Routine TacoCook::CookItem(CookWorker w, GameObject& taken) {
   if (w.isOpponent()) {
-    JumpLocal(*box, kOpponentFirstHop, kOpponentFirstHopPower, kBoxJumpTime);
+    JumpLocal(taken, kOpponentFirstHop, kOpponentFirstHopPower, kBoxJumpTime);
   } else {
-    JumpLocal(*box, kFirstHop, kFirstHopPower, kBoxJumpTime);
-    world().tweens.LocalRotate(*box, Vec3{0, 90, 0}, kBoxJumpTime);
+    JumpLocal(taken, kFirstHop, kFirstHopPower, kBoxJumpTime);
+    world().tweens.LocalRotate(taken, Vec3{0, 90, 0}, kBoxJumpTime);
   }
   co_await Grill(w, PoolTypes::Taco, grill::kBunFlipHeight);
 
-  box = currentObject.get();
+  GameObject* box = currentObject.get();
   GameObject* plate = box ? Deliver(box->position()) : nullptr;
   if (ParticleEffect* s = smoke.get()) s->Stop();
   NotWorking(w);

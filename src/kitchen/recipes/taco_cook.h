@@ -26,7 +26,7 @@ class TacoCook : public GrillCook {
   FrameRules Rules() const override {
     return {.popsFullSign = true, .popsFullSignForOpponent = false, .opponentWaitsForFire = true};
   }
-  Routine CookItem(CookWorker w) override;
+  Routine CookItem(CookWorker w, GameObject& box) override;
 
  private:
   struct Filling {
