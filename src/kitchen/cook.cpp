@@ -241,7 +241,9 @@ Routine Cook::WorkingFrame(CookWorker w) {
 
 Routine Cook::CookItem(CookWorker w, GameObject& box) { return BaseItem(w, box, true); }
 
-void Cook::HopOntoStation(GameObject& box) { JumpLocal(box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime); }
+void Cook::HopOntoStation(GameObject& box) {
+  JumpLocal(world().tweens, box, {0, 1, 0}, kBoxJumpPower, kBoxJumpTime, kStationHopEase);
+}
 
 Routine Cook::BaseItem(CookWorker w, GameObject& box, bool tutorialStep) {
   HopOntoStation(box);

@@ -5,21 +5,6 @@
 
 namespace bistro {
 
-Tween JumpLocal(GameObject& obj, Vec3 to, float height, float duration) {
-  Vec3 from = obj.localPosition();
-  ObjRef ref = &obj;
-  return world()
-      .tweens
-      .Float(
-          0.0f, 1.0f, duration,
-          [ref, from, to, height](float p) {
-            if (GameObject* o = ref.get())
-              o->SetLocalPosition(Lerp(from, to, p) + Vec3::Up() * (4.0f * height * p * (1.0f - p)));
-          },
-          ref)
-      .SetEase(Ease::Linear);
-}
-
 Tween BlendShapeTo(GameObject& obj, float to, float duration, ObjRef owner) {
   Ref<SkinnedMesh> mesh = obj.GetComponent<SkinnedMesh>();
   return world().tweens.FloatTo(

@@ -1,13 +1,14 @@
 #pragma once
 // Small motions and visual switches the recipe stations share.
 #include "platform/core/scene.h"
+#include "platform/tween/local_jump.h"
 #include "platform/tween/tweens.h"
 
 namespace bistro {
 
-// One hop to `to` in the parent's space, rising `height` above the straight
-// line, so the box lands in place however the station is turned.
-Tween JumpLocal(GameObject& obj, Vec3 to, float height, float duration);
+// The stations' hops in their own space (JumpLocal) keep an even pace from
+// take-off to landing.
+inline constexpr Ease kStationHopEase = Ease::Linear;
 
 // Blend shape 0 of the mesh on `obj` eased to `to`; the tween goes with
 // `owner` (KillTweensOf(owner) finds it).

@@ -6,6 +6,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
 #include "platform/present/mesh_renderer.h"
+#include "platform/tween/local_jump.h"
 #include "stacks/tray_behavior.h"
 
 namespace bistro {
@@ -15,20 +16,6 @@ BISTRO_REGISTER_COMPONENT(StackManager);
 namespace {
 
 constexpr float kSlideDuration = 0.3f;
-
-// A hop in the parent's space, so that an object jumping onto a moving
-// carrier lands in its slot however far the carrier walked meanwhile.
-void JumpLocal(GameObject& obj, Vec3 to, float height, float duration) {
-  Vec3 from = obj.localPosition();
-  ObjRef ref = &obj;
-  world().tweens.Float(
-      0.0f, 1.0f, duration,
-      [ref, from, to, height](float p) {
-        GameObject* o = ref.get();
-        if (o) o->SetLocalPosition(Lerp(from, to, p) + Vec3::Up() * (4.0f * height * p * (1.0f - p)));
-      },
-      ref);
-}
 
 void SlideLocalY(GameObject& obj, float y, float duration) {
   ObjRef ref = &obj;
@@ -97,7 +84,9 @@ void StackManager::Place(GameObject& obj, GameObject& parent, std::vector<ObjRef
   obj.SetPosition(sourcePos);
   // Whatever moved the object before is over: from now on the stack places it.
   world().tweens.KillTweensOf(obj);
-  if (hasAnimation) JumpLocal(obj, slot, kJumpHeight, kJumpDuration);
+  // In the parent's space, so that an object jumping onto a moving carrier
+  // lands in its slot however far the carrier walked meanwhile.
+  if (hasAnimation) JumpLocal(world().tweens, obj, slot, kJumpHeight, kJumpDuration);
   else obj.SetLocalPosition(slot);
   // Counted at once, while still in the air, so capacities react at once.
   list.push_back(&obj);

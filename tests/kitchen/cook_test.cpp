@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kitchen_fixture.h"
 
 namespace bistro {
@@ -72,6 +74,24 @@ TEST_F(CookTest, PlayerWorksStandingStillAtANamedStationWithABox) {
   EXPECT_TRUE(Shown(At(plate, {0})));
   Run(1.0f);
   EXPECT_EQ(s.out->count(), 2) << "the next item follows while the player stands still";
+}
+
+// Station hops keep an even pace; the stacks' hops ease out (checked with
+// the stack base): the two look alike but must not be swapped.
+TEST_F(CookTest, TheBoxHopsOntoTheBoardAtAnEvenPace) {
+  s = Board();
+  FillInput(s, 1);
+  StandInCook(*CookHelper(), s);
+  ASSERT_TRUE(RunUntil([&] { return s.cook->currentObject.get() != nullptr; }));
+  GameObject* box = s.cook->currentObject.get();
+  std::vector<float> track;
+  for (int i = 0; i < 5; ++i) {
+    track.push_back(box->localPosition().z);
+    w.Frame(kFrame);
+  }
+  // From the input 4 ahead of the board to the board in 0.25 s: a quarter a frame.
+  for (std::size_t i = 1; i < track.size(); ++i)
+    EXPECT_NEAR(track[i - 1] - track[i], 4 * kFrame / Cook::kBoxJumpTime, 1e-4f) << "frame " << i;
 }
 
 TEST_F(CookTest, OnlyChopCutAndPanCookAreWorkedByThePlayer) {

@@ -70,6 +70,22 @@ TEST_F(StackManagerTest, AddedObjectCountsAtOnceAndJumpsIntoItsSlot) {
   EXPECT_TRUE(Near(s->stacks[0]->localPosition(), {0, 1, 0})) << "unanimated: placed at once";
 }
 
+TEST_F(StackManagerTest, TheHopIntoASlotEasesOut) {
+  auto* s = Stack<StackManager>("Counter");
+  GameObject* box = s->AddStack("Tray", {0, 0, -3}, 1, true, false);
+  ASSERT_NE(box, nullptr);
+  float last = box->localPosition().z;
+  float previousStep = 1e9f;
+  for (int i = 0; i < 10; ++i) {
+    Run(kStep);
+    float step = box->localPosition().z - last;
+    last = box->localPosition().z;
+    EXPECT_GT(step, 0) << "frame " << i;
+    EXPECT_LT(step, previousStep - 1e-4f) << "each frame covers less ground than the one before";
+    previousStep = step;
+  }
+}
+
 TEST_F(StackManagerTest, RemoveTakesTheTopUntouchedThenNone) {
   auto* s = Stack<StackManager>("Pile");
   GameObject* tray = s->AddStack("Tray", {}, 1, false, false);

@@ -27,13 +27,14 @@ PlateElementStackManager* Parts(GameObject* plate) {
 Tween PartOnto(GameObject* part, GameObject* point) {
   if (!part || !point) return {};
   SetShown(part, true);
-  return JumpLocal(*part, point->localPosition(), BurgerCook::kPartPower, BurgerCook::kPartTime);
+  return JumpLocal(world().tweens, *part, point->localPosition(), BurgerCook::kPartPower, BurgerCook::kPartTime,
+                   kStationHopEase);
 }
 
 }  // namespace
 
 Routine BurgerCook::CookItem(CookWorker w, GameObject& taken) {
-  JumpLocal(taken, {0, kFirstHopHeight, 0}, kFirstHopPower, kBoxJumpTime);
+  JumpLocal(world().tweens, taken, {0, kFirstHopHeight, 0}, kFirstHopPower, kBoxJumpTime, kStationHopEase);
   co_await Grill(w, PoolTypes::Hamburger, grill::kBunFlipHeight);
 
   GameObject* box = currentObject.get();
@@ -70,7 +71,7 @@ Routine BurgerCook::CookItem(CookWorker w, GameObject& taken) {
   PlateElementStackManager* nowParts = Parts(a.plate.get());
   GameObject* point = nowParts ? nowParts->pattyPoint.get() : nullptr;
   Vec3 to = point ? point->localPosition() : box->localPosition();
-  JumpLocal(*box, to, kPartPower, kPartTime).OnComplete([a] { PattyDown(a); });
+  JumpLocal(world().tweens, *box, to, kPartPower, kPartTime, kStationHopEase).OnComplete([a] { PattyDown(a); });
   // From here the assembly owns the box; the abandon step no longer sees it.
   LetGoOfCurrentObject();
   canCut = true;

@@ -2,6 +2,7 @@
 
 #include "kitchen/cook.h"
 #include "kitchen/cook_motion.h"
+#include "platform/core/world.h"
 
 namespace bistro::grill {
 
@@ -14,7 +15,7 @@ void Flip(Cook& cook, ObjRef box, PoolTypes kind, float height) {
   if (!b) return;
   Vec3 at = b->localPosition();
   Ref<Cook> station = &cook;
-  JumpLocal(*b, {at.x, height, at.z}, kFlipPower, kFlipTime).OnComplete([station, box, kind] {
+  JumpLocal(world().tweens, *b, {at.x, height, at.z}, kFlipPower, kFlipTime, kStationHopEase).OnComplete([station, box, kind] {
     Cook* c = station.get();
     if (c && c->currentObject == box) ShowCooked(box.get(), kind, true);
   });

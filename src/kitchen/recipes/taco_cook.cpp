@@ -23,9 +23,9 @@ PlateElementStackManager* Parts(GameObject* plate) {
 
 Routine TacoCook::CookItem(CookWorker w, GameObject& taken) {
   if (w.isOpponent()) {
-    JumpLocal(taken, kOpponentFirstHop, kOpponentFirstHopPower, kBoxJumpTime);
+    JumpLocal(world().tweens, taken, kOpponentFirstHop, kOpponentFirstHopPower, kBoxJumpTime, kStationHopEase);
   } else {
-    JumpLocal(taken, kFirstHop, kFirstHopPower, kBoxJumpTime);
+    JumpLocal(world().tweens, taken, kFirstHop, kFirstHopPower, kBoxJumpTime, kStationHopEase);
     world().tweens.LocalRotate(taken, Vec3{0, 90, 0}, kBoxJumpTime);
   }
   co_await Grill(w, PoolTypes::Taco, grill::kBunFlipHeight);

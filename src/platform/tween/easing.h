@@ -22,6 +22,9 @@ enum class Ease : uint8_t {
   InOutBack,
 };
 
+// What every tween eases by unless it is told otherwise.
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+
 // Exactly 0 at t <= 0 and exactly 1 at t >= 1, so finished tweens land on
 // their end values without drift.
 float Evaluate(Ease ease, float t);

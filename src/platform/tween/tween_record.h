@@ -91,7 +91,7 @@ struct Tweens::Record {
   uint32_t serial = 0;  // 0: free slot
   Kind kind = Kind::Callback;
   State state = State::Active;
-  Ease ease = Ease::OutQuad;
+  Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
   Aim aim = Aim::Euler;
   bool relative = false;
