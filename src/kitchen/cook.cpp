@@ -206,7 +206,7 @@ Routine Cook::WorkingFrame(CookWorker w) {
   for (;;) {
     if (w.isPlayer()) {
       if (isStop || !canCut) co_return;
-      co_await Until([this, &w] {
+      co_await Until([&w] {
         PlayerController* pc = w.player.get();
         return !pc || !pc->is_moving;
       });

@@ -25,7 +25,7 @@ void CookStationTakeSM::Describe(FieldVisitor& v) {
   Field(v, "takePeriod", takePeriod);
   Field(v, "isStop", isStop);
   Field(v, "isPvP", isPvP);
-  Field(v, "wait_04", wait_04);
+  Field(v, "wait_04", fullPollPeriod);
 }
 
 void CookStationTakeSM::Start() {
@@ -120,7 +120,7 @@ Routine CookStationTakeSM::SelfFill() {
     GiveNewTypeToFoodBox(type);
     CheckText();
     co_await Seconds(kSelfFillPeriod);
-    while (count() == kSelfFillFactor * maxCapacity) co_await Seconds(wait_04);
+    while (count() == kSelfFillFactor * maxCapacity) co_await Seconds(fullPollPeriod);
   }
 }
 

@@ -26,7 +26,7 @@ class CookStationTakeSM : public StackManager {
   float takePeriod = 0.2f;
   bool isStop = false;
   bool isPvP = false;
-  float wait_04 = 0.4f;
+  float fullPollPeriod = 0.4f;  // the self-fill's pause while the input is full
 
   static constexpr float kJumpPower = 1.5f;
   static constexpr float kSelfFillPeriod = 0.2f;
