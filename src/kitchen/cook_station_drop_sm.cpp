@@ -79,7 +79,7 @@ void CookStationDropSM::MaxVisualPop() {
   pop.Append(tw.Scale(*sign, maxVisualLocScale, kPopHalf));
 }
 
-void CookStationDropSM::OnTriggerStay(Collider& other) {
+void CookStationDropSM::OnTriggerFrameStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kCollectors, body);
   if (!rule) return;

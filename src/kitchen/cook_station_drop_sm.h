@@ -27,7 +27,9 @@ class CookStationDropSM : public StackManager {
   Ref<BoxCollider> col;
   Ref<Text> infoText;
   PoolTypes index = PoolTypes::None;  // the dish every plate made here shows
-  TransferTimer timer;                // timeSinceLastStack
+  // Unlike the other stations' timers it starts at 0: the first plate waits
+  // one collect period after the collector steps in.
+  TransferTimer timer{.timeSinceLastStack = 0};  // timeSinceLastStack
   PoolTypes pvpType = PoolTypes::None;
   Vec3 maxVisualLocScale{1, 1, 1};
 
@@ -44,7 +46,7 @@ class CookStationDropSM : public StackManager {
 
   void Describe(FieldVisitor& v) override;
   void Start() override;
-  void OnTriggerStay(Collider& other) override;
+  void OnTriggerFrameStay(Collider& other) override;
 
   void UpgradeStackCountStart();
   void UpgradeStackCount();

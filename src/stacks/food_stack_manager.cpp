@@ -51,7 +51,7 @@ Routine FoodStackManager::Refill() {
   }
 }
 
-void FoodStackManager::OnTriggerStay(Collider& other) {
+void FoodStackManager::OnTriggerFrameStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kVisitors, body);
   if (!rule) return;

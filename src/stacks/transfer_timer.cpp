@@ -10,9 +10,6 @@ const TransferRule* TransferTimer::Recognise(std::span<const TransferRule> rules
   return nullptr;
 }
 
-float TransferTimer::StepTime() {
-  const GameTime& t = world().time;
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
+float TransferTimer::StepTime() { return world().time.deltaTime; }
 
 }  // namespace bistro

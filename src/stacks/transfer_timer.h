@@ -1,13 +1,13 @@
 #pragma once
 // The hand-over rule of station zones. While a carrier's body stays in a
-// station's zone, the station's timer runs; each time it exceeds the period,
-// one object may change hands. Stations differ only in who they serve, whose
+// station's zone, the station's timer runs by the frame time, once per frame
+// and body; each time it exceeds the period, one object may change hands. Stations differ only in who they serve, whose
 // period applies and when the timer starts again, and say so in a table:
 //
 //   static constexpr TransferRule kVisitors[] = {
 //       {"Player", TransferPace::Carrier, TransferReset::EveryPeriod},
 //       {"TrayHelper", TransferPace::Station, TransferReset::OnTransfer}};
-//   void OnTriggerStay(Collider& other) override {
+//   void OnTriggerFrameStay(Collider& other) override {
 //     const TransferRule* rule = TransferTimer::Recognise(kVisitors, other.gameObject());
 //     if (!rule) return;
 //     timer.Stay(*rule, {.carrier = carrier.playerStackCollectPeriod, .station = takePeriod}, wants,
@@ -63,11 +63,12 @@ class TransferTimer {
   // The station's rule for this body, or none when it does not serve it.
   static const TransferRule* Recognise(std::span<const TransferRule> rules, const GameObject& body);
 
-  // Time one stay adds. Zone stays arrive once per physics step, so inside a
-  // step that is the step's length; elsewhere the frame time.
+  // Time one stay adds: the frame time. Stations hear their zone stays once a
+  // frame (OnTriggerFrameStay), so a period paces in frames whatever the
+  // physics step.
   static float StepTime();
 
-  // One recognised body's stay, for one step. Every body in the zone advances
+  // One recognised body's stay, for one frame. Every body in the zone advances
   // the one timer, so two bodies advance it twice. With `wants` false the body
   // only advances the timer. Otherwise, once the timer exceeds `period`,
   // `tryTransfer` (returning whether an object moved) is called, and the

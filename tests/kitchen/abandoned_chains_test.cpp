@@ -120,8 +120,7 @@ TEST_F(AssemblyTest, PlayerMayTakeAPlateWhoseAssemblyRuns) {
     ASSERT_TRUE(RunUntil([&] { return s.out->count() == 1; }, 2));
     GameObject* plate = s.out->top();
     StandInOutput(player->gameObject(), s);
-    Run(0.05f);
-    ASSERT_EQ(carry->frontCount(), 1);
+    ASSERT_TRUE(RunUntil([&] { return carry->frontCount() == 1; }, 1));
     EXPECT_EQ(plate->parent(), pool->SubPool("PlateReady"));
     GameObject* mine = carry->frontTop();
     int kind = burger ? 4 : 6;

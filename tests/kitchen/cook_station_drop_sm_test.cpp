@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "kitchen_fixture.h"
 
@@ -32,9 +35,10 @@ TEST_F(DropTest, PlayerCollectsOnePlatePerPeriodUntilItsFrontIsFull) {
   Plates(5);
   EXPECT_EQ(s.outputLabel->text, "5/8");
   StandInOutput(player->gameObject(), s);
-  w.Frame(kFrame);
-  w.Frame(kFrame);
-  EXPECT_EQ(carry->frontCount(), 1) << "the first visitor is served at once";
+  Run(carry->playerStackCollectPeriod - 0.01f);
+  EXPECT_EQ(carry->frontCount(), 0) << "the output's timer starts at 0: the first plate waits a period";
+  Run(0.05f);
+  EXPECT_EQ(carry->frontCount(), 1);
   EXPECT_EQ(carry->frontCollectedType, PoolTypes::FoodBox);
   GameObject* plate = carry->frontTop();
   EXPECT_EQ(Dish(plate), PoolTypes::Taco);
@@ -162,6 +166,49 @@ TEST_F(DropTest, PlatesAreRefusedOnlyBeyondCapacityAndTheSignPops) {
   EXPECT_NEAR(peak(0.45f), 1.3f, 0.01f);
   EXPECT_TRUE(Near(s.outputSign->localScale(), Vec3::One()));
 }
+
+// The output's timer runs by the frame time and starts at 0, so the first
+// plate too waits a whole period of frames after the player steps in. At 1/64
+// a period of exactly 6 frames is served on the 7th: exceeding the period
+// counts, reaching it does not.
+struct DropPaceCase {
+  float frame;
+  float period;
+  int framesPerPlate;
+};
+
+struct DropPace : KitchenFixture, ::testing::WithParamInterface<DropPaceCase> {
+  void SetUp() override {
+    frame = GetParam().frame;
+    KitchenFixture::SetUp();
+  }
+};
+
+TEST_P(DropPace, FirstPlateWaitsAPeriodThenOnePerPeriodOfFrames) {
+  const int k = GetParam().framesPerPlate;
+  MakePlayer(5);
+  carry->playerStackCollectPeriod = GetParam().period;
+  Station s = MakeStation<BroccoliCook>("Grill", {}, 1.0f, PoolTypes::Taco, PoolTypes::Taco);
+  for (int i = 0; i < 5; ++i) s.out->TakeStack(nullptr, s.out->gameObject().position());
+  Run(0.5f);
+  // Its stays begin with the frame after the physics step that sees it in.
+  StandInOutput(player->gameObject(), s);
+  const Collider& body = *player->gameObject().GetComponent<BoxCollider>();
+  for (int i = 0; i < 10 && !w.physics.IsTouching(body, *s.out->col); ++i) w.Frame(frame);
+  ASSERT_TRUE(w.physics.IsTouching(body, *s.out->col));
+  std::vector<int> served;
+  for (int f = 1; served.size() < 3 && f <= 4 * k; ++f) {
+    w.Frame(frame);
+    if (carry->frontCount() > static_cast<int>(served.size())) served.push_back(f);
+  }
+  EXPECT_EQ(served, (std::vector<int>{k, 2 * k, 3 * k}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, DropPace,
+                         ::testing::Values(DropPaceCase{1.0f / 30, 0.31f, 10}, DropPaceCase{1.0f / 60, 0.31f, 19},
+                                           DropPaceCase{1.0f / 120, 0.31f, 38},
+                                           DropPaceCase{1.0f / 64, 6.0f / 64, 7}),
+                         [](const auto& c) { return "Fps" + std::to_string(std::lround(1 / c.param.frame)); });
 
 }  // namespace
 }  // namespace bistro

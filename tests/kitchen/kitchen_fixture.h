@@ -101,6 +101,9 @@ inline bool Shown(const GameObject* o) { return o && o->activeSelf(); }
 class KitchenFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 64.0f;  // exact in binary: times add up without drift
+  // The frame time Run plays at; a test may pick another one (1/30, 1/120)
+  // before SetUp.
+  float frame = kFrame;
   static constexpr Vec3 kAway{60, 0, 60};
   static constexpr Vec3 kInputOffset{0, 0, 4};
   static constexpr Vec3 kOutputOffset{0, 0, -4};
@@ -124,14 +127,14 @@ class KitchenFixture : public ::testing::Test {
 
   double Now() const { return w.time.time; }
   void Run(float seconds) {
-    long n = std::lround(seconds / kFrame);
-    for (long i = 0; i < n; ++i) w.Frame(kFrame);
+    long n = std::lround(seconds / frame);
+    for (long i = 0; i < n; ++i) w.Frame(frame);
   }
   // Frames until `done` holds; false if it never did within `limit` seconds.
   bool RunUntil(const std::function<bool()>& done, float limit = 10) {
-    for (long i = 0; i < std::lround(limit / kFrame); ++i) {
+    for (long i = 0; i < std::lround(limit / frame); ++i) {
       if (done()) return true;
-      w.Frame(kFrame);
+      w.Frame(frame);
     }
     return done();
   }
@@ -176,7 +179,7 @@ class KitchenFixture : public ::testing::Test {
     carry->PoolBasedCapacities.Set(PoolTypes::FoodBox, foodCapacity);
     carry->SetPoolType(PoolTypes::FoodBox);
     carry->playerStackCollectPeriod = 0.09f;
-    w.Frame(kFrame);
+    w.Frame(frame);
   }
 
   void GiveToPlayer(PoolTypes food, int n = 1) {
@@ -233,7 +236,7 @@ class KitchenFixture : public ::testing::Test {
     cook->cookVar = 1;
     cook->cutTimes = {cutTime};
     Props(*s.root, *cook);
-    w.Frame(kFrame);
+    w.Frame(frame);
     return s;
   }
 

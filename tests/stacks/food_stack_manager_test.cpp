@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "shared/stored_keys.h"
 #include "shared/tutorial_steps.h"
 #include "stacks/helper_stack.h"
@@ -277,6 +282,110 @@ TEST_F(CrateTest, OpponentAfterAnotherFoodGetsNothing) {
   EXPECT_EQ(o->count(), 0);
   EXPECT_EQ(crate->count(), 4);
 }
+
+TEST_F(CrateTest, HelperTakesBoxesUpToItsCapacityOnly) {
+  FoodStackManager* crate = Crate(10, 0.02f);
+  HelperStack* h = Visitor("FoodHelper", PoolTypes::Meat, 2);
+  Run(0.3f);
+  ASSERT_EQ(crate->count(), 11);
+  EnterBody(*h, "FoodHelper");
+  Run(2);
+  EXPECT_EQ(h->count(), 2);
+  EXPECT_EQ(crate->count(), 9) << "the rest stays on the crate";
+}
+
+// The fresh box starts where the crate's box stood, not where the old one
+// went (the pool, far below).
+TEST_F(CrateTest, ABoxTakenJumpsFromTheCrate) {
+  FoodStackManager* crate = Crate(10, 0.02f);
+  PlayerStackManager* p = ThePlayer(4);
+  HelperStack* h = Visitor("FoodHelper", PoolTypes::Meat, 4);
+  Run(0.3f);
+  struct Case {
+    const char* who;
+    StackManager* receiver;
+    std::function<void()> enter, leave;
+  } cases[] = {
+      {"player", p, [&] { Enter(*p); }, [&] { Leave(*p); }},
+      {"helper", h, [&] { EnterBody(*h, "FoodHelper"); }, [&] { LeaveBody(*h, "FoodHelper"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    ASSERT_GT(crate->count(), 1);
+    Vec3 from = crate->top()->position();
+    c.enter();
+    for (int i = 0; i < 10 && c.receiver->count() == 0; ++i) w.Frame(frame);
+    ASSERT_EQ(c.receiver->count(), 1);
+    // One frame of the 0.25 s jump has played.
+    EXPECT_LT(Distance(c.receiver->top()->position(), from), 1.0f);
+    c.leave();
+    Run(0.3f);
+    EXPECT_TRUE(Near(c.receiver->top()->localPosition(), c.receiver->SlotPosition(0)));
+  }
+}
+
+// The crate's timer runs by the frame time, once per frame and body, however
+// the frames fall against the physics step (0.02 s): a period of 0.31 s is 19
+// frames at 1/60. At 1/64 a period of exactly 6 frames is served on the 7th:
+// the timer has to exceed the period, reaching it is not enough.
+struct PaceCase {
+  float frame;
+  float period;
+  int framesPerBox;
+};
+
+struct CratePace : CrateTest, ::testing::WithParamInterface<PaceCase> {
+  void SetUp() override {
+    frame = GetParam().frame;
+    CrateTest::SetUp();
+  }
+  // Plays until the body is in the zone as of the last physics step; its
+  // stays begin with the next frame.
+  void IntoZone(GameObject& body, FoodStackManager& crate) {
+    body.SetPosition({});
+    const Collider& mine = *body.GetComponent<BoxCollider>();
+    for (int i = 0; i < 10 && !w.physics.IsTouching(mine, *crate.col); ++i) w.Frame(frame);
+    ASSERT_TRUE(w.physics.IsTouching(mine, *crate.col));
+  }
+};
+
+TEST_P(CratePace, PlayerIsServedOnItsFirstStayThenOncePerPeriodOfFrames) {
+  const int k = GetParam().framesPerBox;
+  FoodStackManager* crate = Crate(10, 0.02f);
+  PlayerStackManager* p = ThePlayer(4);
+  p->playerStackCollectPeriod = GetParam().period;
+  Run(0.4f);
+  ASSERT_EQ(crate->count(), 11);
+  IntoZone(p->gameObject(), *crate);
+  std::vector<int> served;
+  for (int f = 1; served.size() < 4 && f <= 5 * k; ++f) {
+    w.Frame(frame);
+    if (p->count() > static_cast<int>(served.size())) served.push_back(f);
+  }
+  EXPECT_EQ(served, (std::vector<int>{1, 1 + k, 1 + 2 * k, 1 + 3 * k}));
+}
+
+TEST_P(CratePace, TwoBodiesAdvanceTheTimerTwicePerFrame) {
+  const int k = GetParam().framesPerBox;
+  FoodStackManager* crate = Crate(30, 0.02f);
+  PlayerStackManager* p = ThePlayer(20);
+  HelperStack* h = Visitor("FoodHelper", PoolTypes::Meat, 20);
+  p->playerStackCollectPeriod = GetParam().period;
+  h->playerStackCollectPeriod = GetParam().period;
+  Run(1.5f);
+  ASSERT_EQ(crate->count(), 31);
+  EnterBody(*h, "FoodHelper");
+  IntoZone(p->gameObject(), *crate);
+  // 3k frames are 6k stays: the first serves at once, then one box every k.
+  for (int f = 0; f < 3 * k; ++f) w.Frame(frame);
+  EXPECT_EQ(p->count() + h->count(), 6);
+  EXPECT_EQ(crate->count(), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, CratePace,
+                         ::testing::Values(PaceCase{1.0f / 30, 0.31f, 10}, PaceCase{1.0f / 60, 0.31f, 19},
+                                           PaceCase{1.0f / 120, 0.31f, 38}, PaceCase{1.0f / 64, 6.0f / 64, 7}),
+                         [](const auto& c) { return "Fps" + std::to_string(std::lround(1 / c.param.frame)); });
 
 }  // namespace
 }  // namespace bistro

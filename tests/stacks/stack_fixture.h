@@ -35,10 +35,13 @@ class StackFixture : public ::testing::Test {
   }
 
   static constexpr float kStep = 0.02f;  // one physics step per frame
+  // The frame time Run plays at; a test may pick another one before SetUp,
+  // so that frames and physics steps part.
+  float frame = kStep;
 
   void Run(float seconds) {
-    long n = std::lround(seconds / kStep);
-    for (long i = 0; i < n; ++i) w.Frame(kStep);
+    long n = std::lround(seconds / frame);
+    for (long i = 0; i < n; ++i) w.Frame(frame);
   }
 
   GameObject* Object(std::string name, Vec3 at = {}) {
@@ -63,7 +66,7 @@ class StackFixture : public ::testing::Test {
     pc->stackManager = stack;
     pc->_playerAnimator = anim;
     stack->frontStackTransform = w.scene.CreateObject("Front", body);
-    w.Frame(kStep);
+    w.Frame(frame);
     return stack;
   }
 

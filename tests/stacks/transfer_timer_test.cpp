@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/world.h"
 
 namespace bistro {
@@ -75,6 +77,34 @@ TEST(TransferTimer, RulePicksWhosePeriodPaces) {
     for (int step = 1; step <= 20 && served < 0; ++step)
       if (t.Stay(rule, {.carrier = 0.09f, .station = 0.15f}, true, [] { return true; })) served = step;
     EXPECT_EQ(served, c.firstServedStep) << static_cast<int>(c.pace);
+  }
+}
+
+// A period of a whole number of frames: the timer reaches it on that frame
+// and exceeds it, and serves, only on the next.
+TEST(TransferTimer, ServesOnceThePeriodIsExceededNotWhenReached) {
+  for (TransferReset reset : {TransferReset::EveryPeriod, TransferReset::OnTransfer}) {
+    World w;
+    w.time.deltaTime = 0.25f;  // exact in binary: the sum lands on 0.5 exactly
+    TransferTimer t;
+    t.Restart();
+    std::vector<int> served;
+    for (int stay = 1; stay <= 9; ++stay)
+      if (t.Stay(reset, 0.5f, true, [] { return true; })) served.push_back(stay);
+    EXPECT_EQ(served, (std::vector<int>{3, 6, 9})) << static_cast<int>(reset);
+  }
+}
+
+// A stay adds the frame time, whatever the physics step is.
+TEST(TransferTimer, AStayAddsTheFrameTime) {
+  for (float frame : {1.0f / 30, 1.0f / 120}) {
+    World w;
+    w.time.fixedDeltaTime = 0.02f;
+    w.time.deltaTime = frame;
+    TransferTimer t;
+    t.Restart();
+    for (int i = 0; i < 6; ++i) t.Advance();
+    EXPECT_FLOAT_EQ(t.timeSinceLastStack, 6 * frame);
   }
 }
 

@@ -125,7 +125,11 @@ class Component {
   virtual void FixedUpdate() {}
   virtual void LateUpdate() {}
   virtual void OnTriggerEnter(Collider&) {}
+  // Once per physics step while the contact lasts.
   virtual void OnTriggerStay(Collider&) {}
+  // Once per frame while the contact lasts, from the frame after it began:
+  // for rules paced by the frame time rather than the physics step.
+  virtual void OnTriggerFrameStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationQuit() {}

@@ -91,6 +91,8 @@ void World::Frame(float dt) {
     time.inFixedStep = false;
     scene.RunPendingStarts();
   }
+  // Then, once, the frame stays of the bodies still in the zones they were in.
+  physics.DeliverFrameStays();
 
   // 3. Every-frame steps. Something switched on after this frame's
   // first-frame steps waits for its own before any every-frame step.

@@ -41,6 +41,7 @@ void Physics::Clear() {
   exits_.clear();
   enters_.clear();
   stays_.clear();
+  frameStays_.clear();
   broadphase_.Reset();
   scene_ = nullptr;
 }
@@ -157,14 +158,15 @@ void Physics::Diff() {
     } else if (i == contacts_.size() || PairLess(next_[j], contacts_[i])) {
       enters_.push_back({next_[j++], true, true});
     } else {
+      next_[j].since = contacts_[i++].since;
       stays_.push_back({next_[j++], true, true});
-      ++i;
     }
   }
 }
 
 void Physics::Step(float) {
   if (locked_) return;
+  ++steps_;
   if (colliders_.empty() && contacts_.empty()) return;
   BuildProxies();
   // Pairs without a body never report, so the sweep leaves them out.
@@ -180,7 +182,7 @@ void Physics::Step(float) {
     if (!a.body && !b.body) continue;
     if (a.body == b.body) continue;  // two parts of one body
     if (!Overlap(shapes_[p.first], shapes_[p.second])) continue;
-    next_.push_back({a.collider->handle(), b.collider->handle(), a.collider, b.collider});
+    next_.push_back({a.collider->handle(), b.collider->handle(), a.collider, b.collider, steps_});
   }
   Diff();
   contacts_.swap(next_);
@@ -192,6 +194,17 @@ void Physics::Step(float) {
   Dispatch(enters_, Kind::Enter);
   Dispatch(stays_, Kind::Stay);
   locked_ = false;
+}
+
+void Physics::DeliverFrameStays() {
+  if (locked_) return;
+  frameStays_.clear();
+  for (const Contact& k : contacts_)
+    if (k.since < frameStart_) frameStays_.push_back({k, true, true});
+  frameStart_ = steps_ + 1;
+  // Not locked: like every-frame steps, the receivers may switch colliders off
+  // or destroy them, and a destroyed one's contacts end with a leave at once.
+  Dispatch(frameStays_, Kind::FrameStay);
 }
 
 bool Physics::Alive(Handle h, const Collider* c) const {
@@ -218,6 +231,7 @@ void Physics::Send(Kind kind, Collider& self, Collider& other) {
     switch (kind) {
       case Kind::Enter: c->OnTriggerEnter(other); break;
       case Kind::Stay: c->OnTriggerStay(other); break;
+      case Kind::FrameStay: c->OnTriggerFrameStay(other); break;
       case Kind::Exit: c->OnTriggerExit(other); break;
     }
   }

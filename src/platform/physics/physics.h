@@ -9,6 +9,9 @@
 // Each step reports, for the pairs sorted by the colliders' handles, first the
 // contacts that ended, then the new ones, then the lasting ones, so a body
 // crossing from one zone into the next hears the leave before the enter.
+// Once a frame, after its steps, the lasting contacts hear a frame stay in the
+// same order: a contact begun during the frame's steps first hears one on the
+// next frame.
 #include <cstddef>
 #include <vector>
 
@@ -31,6 +34,9 @@ class Physics {
   Physics& operator=(const Physics&) = delete;
 
   void Step(float dt);
+  // The frame stays of this frame: every contact that already existed before
+  // the steps since the last call and still does.
+  void DeliverFrameStays();
   // Forgets every collider, body and contact without telling anyone.
   void Clear();
 
@@ -53,11 +59,12 @@ class Physics {
   friend class Collider;
   friend class Rigidbody;
 
-  enum class Kind : uint8_t { Enter, Stay, Exit };
+  enum class Kind : uint8_t { Enter, Stay, FrameStay, Exit };
   struct Contact {
     Handle ha, hb;  // ha before hb
     Collider* a;
     Collider* b;
+    uint64_t since = 0;  // the step that began it
   };
   struct Event {
     Contact pair;
@@ -99,7 +106,9 @@ class Physics {
   SweepAndPrune broadphase_;
   std::vector<Contact> contacts_;  // sorted by (ha, hb)
   std::vector<Contact> next_;
-  std::vector<Event> exits_, enters_, stays_;
+  std::vector<Event> exits_, enters_, stays_, frameStays_;
+  uint64_t steps_ = 0;       // steps taken so far
+  uint64_t frameStart_ = 1;  // the first step of the current frame
   bool locked_ = false;
 };
 

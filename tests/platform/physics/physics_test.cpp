@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,13 @@ class Recorder : public Component {
     if (onEnter) onEnter(o);
   }
   void OnTriggerStay(Collider& o) override { Note("stay", o); }
+  void OnTriggerFrameStay(Collider& o) override {
+    if (frames) Note("frame", o);
+  }
   void OnTriggerExit(Collider& o) override { Note("exit", o); }
+  bool frames = false;  // notes frame stays too
+  long fixedSteps = 0;
+  void FixedUpdate() override { ++fixedSteps; }
 
  private:
   void Note(const char* kind, Collider& o) {
@@ -82,6 +89,69 @@ TEST_F(PhysicsTest, BodyWalkingThroughAZoneEntersStaysAndLeaves) {
   }
   EXPECT_EQ(seen, (Log{"-3", "-1 zone:enter:body body:enter:zone", "0 zone:stay:body body:stay:zone",
                        "1 zone:stay:body body:stay:zone", "2 zone:exit:body body:exit:zone", "3"}));
+}
+
+// Frame stays follow the frames, whatever number of physics steps each frame
+// takes (0.02 s steps: two in some frames at 1/30, none in some at 1/120),
+// while the per-step stays follow the steps.
+TEST_F(PhysicsTest, FrameStaysComeOncePerFrameAndStaysOncePerStep) {
+  for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 120}) {
+    SCOPED_TRACE(1 / frame);
+    World world;
+    Log seen;
+    auto obj = [&](const char* name, Vec3 at) {
+      GameObject* o = world.scene.CreateObject(name);
+      o->SetPosition(at);
+      auto* r = o->AddComponent<Recorder>();
+      r->log = &seen;
+      r->frames = true;
+      return o;
+    };
+    auto* zone = obj("zone", {})->AddComponent<BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = {2, 2, 2};
+    GameObject* body = obj("body", {0, 0, 0});
+    Recorder* clock = zone->gameObject().GetComponent<Recorder>();
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    body->AddComponent<SphereCollider>()->radius = 0.5f;
+
+    const int frames = static_cast<int>(std::lround(0.5f / frame));
+    long steps = 0, stepStays = 0, frameStays = 0;
+    bool entered = false;
+    for (int f = 0; f < frames; ++f) {
+      long stepsBefore = clock->fixedSteps;
+      world.Frame(frame);
+      long stepsNow = clock->fixedSteps - stepsBefore;
+      Log mine;
+      mine.swap(seen);
+      int enters = static_cast<int>(std::count(mine.begin(), mine.end(), "zone:enter:body"));
+      int inFrame = static_cast<int>(std::count(mine.begin(), mine.end(), "zone:frame:body"));
+      if (entered) {
+        steps += stepsNow;
+        stepStays += std::count(mine.begin(), mine.end(), "zone:stay:body");
+        frameStays += inFrame;
+        EXPECT_EQ(inFrame, 1) << "frame " << f;
+        // Both sides, in handle order, after the frame's steps.
+        ASSERT_GE(mine.size(), 2u);
+        EXPECT_EQ((Log{mine.end() - 2, mine.end()}), (Log{"zone:frame:body", "body:frame:zone"})) << "frame " << f;
+      } else {
+        EXPECT_EQ(inFrame, 0) << "no frame stay in the frame the contact begins";
+      }
+      entered = entered || enters > 0;
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(stepStays, steps) << "one stay per physics step";
+    EXPECT_GT(frameStays, 0);
+    EXPECT_NE(frameStays, stepStays) << "the test needs frames unlike the steps";
+
+    // Out of the zone: frame stays go on only until the step that sees it
+    // leave; from the leave on, nothing.
+    body->SetPosition({10, 0, 0});
+    for (int f = 0; f < 6; ++f) world.Frame(frame);
+    auto exit = std::find(seen.begin(), seen.end(), "zone:exit:body");
+    ASSERT_NE(exit, seen.end());
+    EXPECT_EQ(std::count(exit, seen.end(), "zone:frame:body"), 0);
+  }
 }
 
 TEST_F(PhysicsTest, ContactEndsWhenEitherSideLeavesTheWorld) {
