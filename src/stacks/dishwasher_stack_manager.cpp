@@ -38,7 +38,7 @@ void DishwasherStackManager::TrayProduce() {
   if (TrayStackManager* pile = trayStackManager.get()) pile->TrayProduce(GetTargetStackPos());
 }
 
-void DishwasherStackManager::OnTriggerStay(Collider& other) {
+void DishwasherStackManager::OnTriggerFrameStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kVisitors, body);
   if (!rule) return;

@@ -34,7 +34,7 @@ class DishwasherStackManager : public StackManager {
 
   void Describe(FieldVisitor& v) override;
   void Start() override;
-  void OnTriggerStay(Collider& other) override;
+  void OnTriggerFrameStay(Collider& other) override;
 
   // The washing step: the top tray goes back to the pool and a clean one
   // flies from here onto the pile.

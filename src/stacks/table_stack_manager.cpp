@@ -31,7 +31,7 @@ TrayLooks* TableStackManager::tableOwnerShip() const {
   return c ? dynamic_cast<TrayLooks*>(c) : nullptr;
 }
 
-void TableStackManager::OnTriggerStay(Collider& other) {
+void TableStackManager::OnTriggerFrameStay(Collider& other) {
   // An empty table keeps its timer where it is.
   if (stacks.empty()) return;
   GameObject& body = other.gameObject();

@@ -30,7 +30,7 @@ class TableStackManager : public StackManager {
 
   void Describe(FieldVisitor& v) override;
   void Start() override;
-  void OnTriggerStay(Collider& other) override;
+  void OnTriggerFrameStay(Collider& other) override;
 
   bool canPlayerCollect() const { return true; }
   TrayLooks* tableOwnerShip() const;

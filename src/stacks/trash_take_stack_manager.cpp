@@ -28,7 +28,7 @@ void TrashTakeStackManager::TrayProduce() {
   if (Pool* pool = Pool::Instance()) pool->SendBack(obj);
 }
 
-void TrashTakeStackManager::OnTriggerStay(Collider& other) {
+void TrashTakeStackManager::OnTriggerFrameStay(Collider& other) {
   const TransferRule* rule = TransferTimer::Recognise(kVisitors, other.gameObject());
   if (!rule) return;
   PlayerCarry* player = PlayerCarry::Find();

@@ -29,7 +29,7 @@ class TrashTakeStackManager : public StackManager {
 
   void Describe(FieldVisitor& v) override;
   void Start() override;
-  void OnTriggerStay(Collider& other) override;
+  void OnTriggerFrameStay(Collider& other) override;
 
   // Empties the trash's own stack, one object at a time.
   void TrayProduce();

@@ -58,7 +58,7 @@ void TrayStackManager::TrayProduce(Vec3 pos) {
   if (AddStack(PoolTypeName(PoolTypes::Tray), pos, kJumpHeight, true, false)) DirtyTray(cleanMat, false);
 }
 
-void TrayStackManager::OnTriggerStay(Collider& other) {
+void TrayStackManager::OnTriggerFrameStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kVisitors, body);
   if (!rule) return;

@@ -34,7 +34,7 @@ class TrayStackManager : public StackManager {
 
   void Describe(FieldVisitor& v) override;
   void Start() override;
-  void OnTriggerStay(Collider& other) override;
+  void OnTriggerFrameStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
   bool canPlayerCollect() const { return true; }

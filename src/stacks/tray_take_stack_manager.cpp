@@ -48,7 +48,7 @@ Routine TrayTakeStackManager::FillForVersus() {
   }
 }
 
-void TrayTakeStackManager::OnTriggerStay(Collider& other) {
+void TrayTakeStackManager::OnTriggerFrameStay(Collider& other) {
   GameObject& body = other.gameObject();
   const TransferRule* rule = TransferTimer::Recognise(kVisitors, body);
   if (!rule) return;

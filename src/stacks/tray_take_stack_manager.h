@@ -35,7 +35,7 @@ class TrayTakeStackManager : public StackManager {
 
   void Describe(FieldVisitor& v) override;
   void Start() override;
-  void OnTriggerStay(Collider& other) override;
+  void OnTriggerFrameStay(Collider& other) override;
 
  private:
   Routine FillForVersus();
