@@ -31,7 +31,7 @@ Step ReadStep(std::string_view part) {
   return s;
 }
 
-GameObject* Pick(const std::vector<GameObject*>& among, std::string_view name, std::size_t index, std::size_t& named) {
+GameObject* Pick(const ChildList<GameObject>& among, std::string_view name, std::size_t index, std::size_t& named) {
   named = 0;
   GameObject* found = nullptr;
   for (GameObject* o : among)
@@ -50,7 +50,7 @@ GameObject* FindAtPath(const Scene& scene, std::string_view path, std::string& f
     std::size_t slash = rest.find('/');
     std::string_view part = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    const std::vector<GameObject*>& among = cur ? cur->children() : scene.roots();
+    const ChildList<GameObject>& among = cur ? cur->children() : scene.roots();
     const std::string owner = cur ? "'" + cur->Path() + "'" : "the scene";
     const char* kin = cur ? "child" : "root";
     const char* kins = cur ? "children" : "roots";

@@ -37,7 +37,7 @@ GameObject* FindObject(World& w, const std::string& path, std::string& failure) 
   return FindAtPath(w.scene, path, failure);
 }
 
-GameObject* FindTagged(const std::vector<GameObject*>& list, std::string_view tag) {
+GameObject* FindTagged(const ChildList<GameObject>& list, std::string_view tag) {
   for (GameObject* o : list) {
     if (!o->activeInHierarchy()) continue;
     if (o->CompareTag(tag)) return o;

@@ -33,8 +33,6 @@ Component* AnyRef::get() const {
 
 // ---------------------------------------------------------------- Component
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -111,23 +109,19 @@ void GameObject::RefreshActive(bool parentActive) {
   // Children may be re-parented by the callbacks above; walk by index.
   for (std::size_t i = 0; i < children_.size(); ++i) {
     if (activeInHierarchy_ != now) return;
-    children_[i]->RefreshActive(activeInHierarchy_);
+    children_.at(i)->RefreshActive(activeInHierarchy_);
   }
 }
 
 int GameObject::siblingIndex() const {
   const auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+  return static_cast<int>(list.indexOf(this));
 }
 
 void GameObject::SetSiblingIndex(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  std::size_t i = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), this);
+  list.erase(this);
+  list.insert(static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size()))), this);
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>((parent_ ? parent_->children_ : scene_->roots_).size())); }
@@ -143,12 +137,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
   const Placement was = WorldPlacement(*this);
-  if (parent_) {
-    auto& list = parent_->children_;
-    list.erase(std::find(list.begin(), list.end(), this));
-  } else {
-    scene_->RemoveRoot(this);
-  }
+  if (parent_) parent_->children_.erase(this);
+  else scene_->RemoveRoot(this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   else scene_->roots_.push_back(this);
@@ -229,7 +219,8 @@ Scene::~Scene() {
   }
   for (auto& slot : components_) slot = {};
   live_.clear();
-  roots_.clear();
+  for (auto& list : stepLists_) list.clear();
+  roots_.reset();
   for (auto& slot : objects_) slot.obj.reset();
   if (t_current == this) t_current = nullptr;
 }
@@ -311,6 +302,7 @@ void Scene::Register(Component& c) {
   components_[slot] = {&c, serial};
   c.handle_ = {slot, serial};
   ++changes_;
+  c.steps_ = static_cast<uint8_t>(c.FrameSteps() & kAllFrameSteps);
 }
 
 void Scene::Activate(Component& c) {
@@ -328,6 +320,11 @@ void Scene::GoLive(Component& c) {
   c.live_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  for (int k = 0; k < kFrameSteps; ++k) {
+    if (!(c.steps_ & (1u << k))) continue;
+    c.stepIndex_[k] = static_cast<int>(stepLists_[k].size());
+    stepLists_[k].push_back(&c);
+  }
 }
 
 void Scene::LeaveLive(Component& c) {
@@ -335,6 +332,11 @@ void Scene::LeaveLive(Component& c) {
   live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
   c.live_ = false;
   c.liveIndex_ = -1;
+  for (int k = 0; k < kFrameSteps; ++k) {
+    if (c.stepIndex_[k] < 0) continue;
+    stepLists_[k][static_cast<std::size_t>(c.stepIndex_[k])] = nullptr;
+    c.stepIndex_[k] = -1;
+  }
   ++liveHoles_;
 }
 
@@ -348,19 +350,30 @@ void Scene::CompactLive() {
     ++w;
   }
   live_.resize(w);
+  for (int k = 0; k < kFrameSteps; ++k) {
+    std::vector<Component*>& list = stepLists_[k];
+    std::size_t at = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->stepIndex_[k] = static_cast<int>(at);
+      list[at++] = c;
+    }
+    list.resize(at);
+  }
   liveHoles_ = 0;
 }
 
 void Scene::FinishLoading() {
   loading_ = false;
   // Creation steps of every active component, in hierarchy order.
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  std::vector<GameObject*> stack;
+  for (GameObject* r = roots_.back(); r; r = r->siblings_.prev) stack.push_back(r);
   std::vector<Handle> order;
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     order.push_back(o->handle_);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    for (GameObject* ch = o->children_.back(); ch; ch = ch->siblings_.prev) stack.push_back(ch);
   }
   for (Handle h : order) {
     GameObject* o = Resolve(h);
@@ -423,10 +436,7 @@ void Scene::FlushDestroyed() {
   CompactLive();
 }
 
-void Scene::RemoveRoot(GameObject* o) {
-  auto it = std::find(roots_.begin(), roots_.end(), o);
-  if (it != roots_.end()) roots_.erase(it);
-}
+void Scene::RemoveRoot(GameObject* o) { roots_.erase(o); }
 
 void Scene::DestroyNow(GameObject* obj) {
   // Disable the subtree first so components see their usual disable step.
@@ -448,8 +458,7 @@ void Scene::DestroyNow(GameObject* obj) {
     }
   }
   if (obj->parent_) {
-    auto& list = obj->parent_->children_;
-    list.erase(std::find(list.begin(), list.end(), obj));
+    obj->parent_->children_.erase(obj);
     obj->parent_ = nullptr;
   } else {
     RemoveRoot(obj);
@@ -458,7 +467,12 @@ void Scene::DestroyNow(GameObject* obj) {
 }
 
 void Scene::FreeSlots(GameObject* obj) {
-  for (auto* ch : obj->children_) FreeSlots(ch);
+  // Each child is gone once freed: step to the next one first.
+  for (GameObject* ch = obj->children_.front(); ch;) {
+    GameObject* next = ch->siblings_.next;
+    FreeSlots(ch);
+    ch = next;
+  }
   for (auto& c : obj->components_) {
     LeaveLive(*c);
     components_[c->handle_.slot] = {};
@@ -548,7 +562,6 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
       scratch.copies.emplace_back(c.get(), raw);
     }
     loading_ = wasLoading;
-    o->children_.reserve(src.children_.size());
     for (auto* ch : src.children_) self(self, *ch, o);
     return o;
   };

@@ -2,6 +2,7 @@
 // Scene objects, components and the scene that owns them. Anything kept across
 // frames refers to objects and components through generational handles
 // (ObjRef, Ref<T>), so a destroyed object simply reads as none.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "platform/data/fields.h"
 #include "platform/core/assert.h"
+#include "platform/core/child_list.h"
 #include "platform/core/handle.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
@@ -71,12 +73,31 @@ struct Ref : AnyRef {
 
 inline void Field(FieldVisitor& v, std::string_view n, ObjRef& r) { v.Object(n, r); }
 
-// Gives a component class its type name; put it at the top of the class body.
-#define BISTRO_COMPONENT(T)                                         \
- public:                                                            \
-  static constexpr std::string_view kTypeName = #T;                 \
-  std::string_view TypeName() const override { return kTypeName; } \
-                                                                    \
+// The per-frame steps a frame runs component by component.
+enum class FrameStep : uint8_t { Fixed, Update, Late };
+inline constexpr int kFrameSteps = 3;
+inline constexpr unsigned kAllFrameSteps = 0b111;
+
+// Which of the per-frame steps a class overrides, from the types of its
+// step functions: one that still has the base class's type is not overridden.
+template <class Fixed, class Update, class Late>
+constexpr unsigned FrameStepsOf() {
+  using None = void (Component::*)();
+  return (std::is_same_v<Fixed, None> ? 0u : 1u << static_cast<int>(FrameStep::Fixed)) |
+         (std::is_same_v<Update, None> ? 0u : 1u << static_cast<int>(FrameStep::Update)) |
+         (std::is_same_v<Late, None> ? 0u : 1u << static_cast<int>(FrameStep::Late));
+}
+
+// Gives a component class its type name and tells the scene which per-frame
+// steps it has; put it at the top of the class body.
+#define BISTRO_COMPONENT(T)                                                                          \
+ public:                                                                                             \
+  static constexpr std::string_view kTypeName = #T;                                                  \
+  std::string_view TypeName() const override { return kTypeName; }                                  \
+  unsigned FrameSteps() const override {                                                             \
+    return ::bistro::FrameStepsOf<decltype(&T::FixedUpdate), decltype(&T::Update), decltype(&T::LateUpdate)>(); \
+  }                                                                                                  \
+                                                                                                     \
  private:
 
 class Component {
@@ -87,6 +108,9 @@ class Component {
   virtual ~Component() = default;
 
   virtual std::string_view TypeName() const = 0;
+  // The per-frame steps this class has (bits by FrameStep); a frame visits a
+  // component only for those.
+  virtual unsigned FrameSteps() const { return kAllFrameSteps; }
   // Authored fields, in the order they are loaded and dumped.
   virtual void Describe(FieldVisitor&) {}
 
@@ -94,7 +118,7 @@ class Component {
   Handle handle() const { return handle_; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
   template <class T> T* GetComponent() const;
@@ -146,6 +170,8 @@ class Component {
   bool started_ = false;
   bool live_ = false;      // in the scene's every-frame list
   int liveIndex_ = -1;
+  uint8_t steps_ = 0;      // FrameSteps(), read once when attached
+  int stepIndex_[kFrameSteps] = {-1, -1, -1};  // places in the scene's per-step lists
   int routines_ = 0;       // running timed sequences owned by this component
 };
 
@@ -178,8 +204,8 @@ class GameObject {
   // Hierarchy.
   GameObject* parent() const { return parent_; }
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* child(int i) const { return children_[static_cast<std::size_t>(i)]; }
-  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* child(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+  const ChildList<GameObject>& children() const { return children_; }
   int siblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -256,6 +282,7 @@ class GameObject {
  private:
   friend class Scene;
   friend class Component;
+  template <class> friend class ChildList;
   explicit GameObject(Scene& s) : scene_(&s) {}
   Component* Attach(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
@@ -270,7 +297,8 @@ class GameObject {
   bool destroying_ = false;
   bool persistent_ = false;
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  SiblingLinks<GameObject> siblings_;  // among the parent's children, or the scene's roots
+  ChildList<GameObject> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -306,7 +334,7 @@ class Scene {
 
   GameObject* Resolve(Handle h) const;
   Component* ResolveComponent(Handle h) const;
-  const std::vector<GameObject*>& roots() const { return roots_; }
+  const ChildList<GameObject>& roots() const { return roots_; }
   GameObject* FindByPath(std::string_view path) const;  // "Root/child/grandchild"
 
   // The first component of type T on an active object, in slot order (which
@@ -359,6 +387,15 @@ class Scene {
     for (std::size_t i = 0; i < n; ++i)
       if (Component* c = live_[i]) f(*c);
   }
+  // The same, for only the live components that have `step`; they come in
+  // the order of the every-frame list.
+  template <class F>
+  void ForEachLiveWith(FrameStep step, F&& f) {
+    const std::vector<Component*>& list = stepLists_[static_cast<int>(step)];
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Component* c = list[i]) f(*c);
+  }
   // `now` is the time since load; delayed destructions fall due against it.
   void SetTime(double now) { now_ = now; }
   void QueueDueDestroys();
@@ -396,8 +433,9 @@ class Scene {
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponents_;
-  std::vector<GameObject*> roots_;
+  ChildList<GameObject> roots_;
   std::vector<Component*> live_;
+  std::vector<Component*> stepLists_[kFrameSteps];  // each a subsequence of live_
   std::size_t liveHoles_ = 0;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> toDestroy_;
@@ -411,6 +449,8 @@ class Scene {
   double now_ = 0;
   bool loading_ = false;
 };
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 template <class T>
 Ref<T>::Ref(const T* c) {

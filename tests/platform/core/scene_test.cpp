@@ -249,6 +249,45 @@ TEST_F(SceneTest, SiblingOrderAndPaths) {
   EXPECT_EQ(root->parent(), nullptr);
 }
 
+std::string Names(const ChildList<GameObject>& list) {
+  std::string out;
+  for (const GameObject* o : list) out += o->name();
+  return out;
+}
+
+// Moving objects between parents, roots and sibling places: each list keeps
+// the order of what stays, a newcomer goes last, a destroyed object leaves
+// its place to the next one.
+TEST_F(SceneTest, ReparentingKeepsTheOrderOfBothLists) {
+  GameObject* from = w.scene.CreateObject("from");
+  GameObject* to = w.scene.CreateObject("to");
+  std::vector<GameObject*> o;
+  for (char c : std::string("abcdef")) o.push_back(w.scene.CreateObject(std::string(1, c), from));
+  o[0]->SetParent(to);  // the first
+  o[3]->SetParent(to);  // one in the middle
+  o[5]->SetParent(to);  // the last
+  EXPECT_EQ(Names(from->children()), "bce");
+  EXPECT_EQ(Names(to->children()), "adf");
+  EXPECT_EQ(from->child(2), o[4]);
+  o[3]->SetParent(from);
+  EXPECT_EQ(Names(from->children()), "bced");
+  EXPECT_EQ(o[3]->siblingIndex(), 3);
+  o[3]->SetSiblingIndex(1);
+  EXPECT_EQ(Names(from->children()), "bdce");
+  o[2]->SetParent(nullptr);
+  EXPECT_EQ(Names(from->children()), "bde");
+  EXPECT_EQ(Names(w.scene.roots()), "fromtoc");
+  o[2]->SetAsFirstSibling();
+  EXPECT_EQ(Names(w.scene.roots()), "cfromto");
+  w.scene.Destroy(o[3]);
+  w.Frame(0.02f);
+  EXPECT_EQ(Names(from->children()), "be");
+  EXPECT_EQ(from->childCount(), 2);
+  w.scene.Destroy(from);
+  w.Frame(0.02f);
+  EXPECT_EQ(Names(w.scene.roots()), "cto");
+}
+
 TEST_F(SceneTest, InstantiateCopiesFieldsAndRepointsInnerReferences) {
   GameObject* outside = w.scene.CreateObject("outside");
   GameObject* tmpl = w.scene.CreateObject("Tray");
