@@ -126,6 +126,18 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>((parent_ ? parent_->children_ : scene_->roots_).size())); }
 
+void GameObject::MarkMoved() {
+  if (moved_) return;
+  moved_ = true;
+  if (watchers_ > 0) scene_->movedWatched_.push_back(handle_);
+  for (GameObject* ch : children_) ch->MarkMoved();
+}
+
+void GameObject::PlacementSeen() {
+  // Up to the first object already clear: above it nothing is marked.
+  for (GameObject* o = this; o && o->moved_; o = o->parent_) o->moved_ = false;
+}
+
 bool GameObject::IsChildOf(const GameObject& ancestor) const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (o == &ancestor) return true;
@@ -140,6 +152,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parent_) parent_->children_.erase(this);
   else scene_->RemoveRoot(this);
   parent_ = newParent;
+  // New parents mean a new world placement and perhaps another body.
+  MarkMoved();
   if (parent_) parent_->children_.push_back(this);
   else scene_->roots_.push_back(this);
   if (worldPositionStays) {
@@ -190,9 +204,13 @@ Vec3 GameObject::position() const { return parent_ ? WorldPlacement(*parent_).To
 Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 Vec3 GameObject::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
-void GameObject::SetPosition(Vec3 p) { localPosition_ = parent_ ? WorldPlacement(*parent_).ToLocal(p) : p; }
+void GameObject::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? WorldPlacement(*parent_).ToLocal(p) : p;
+  NoteMoved();
+}
 void GameObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
+  NoteMoved();
 }
 
 void GameObject::LookAt(Vec3 worldPoint, Vec3 up) {
@@ -575,6 +593,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
     root->localPosition_ = original.position();
     root->localRotation_ = original.rotation();
     root->localScale_ = original.lossyScale();
+    root->NoteMoved();
   }
   if (parent) root->SetParent(parent, worldPositionStays);
   root->SetActive(original.activeSelf_);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/data/fields.h"
@@ -95,6 +96,8 @@ constexpr unsigned FrameStepsOf() {
   static constexpr std::string_view kTypeName = #T;                                                  \
   std::string_view TypeName() const override { return kTypeName; }                                  \
   unsigned FrameSteps() const override {                                                             \
+    /* A class derived from this one without the macro may have steps of its own. */                \
+    if (typeid(*this) != typeid(T)) return ::bistro::kAllFrameSteps;                                 \
     return ::bistro::FrameStepsOf<decltype(&T::FixedUpdate), decltype(&T::Update), decltype(&T::LateUpdate)>(); \
   }                                                                                                  \
                                                                                                      \
@@ -220,10 +223,19 @@ class GameObject {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    NoteMoved();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    NoteMoved();
+  }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    NoteMoved();
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
@@ -236,6 +248,17 @@ class GameObject {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
+
+  // For caches of world placement (the physics world's shapes). A watched
+  // object that moves, or whose parents move or change, is reported once by
+  // Scene::TakeMovedWatched, and not again until PlacementSeen says its
+  // watcher has caught up.
+  void WatchPlacement() { ++watchers_; }
+  void UnwatchPlacement() { --watchers_; }
+  void PlacementSeen();
+  // Reports the watched objects at and below this one as moved: something
+  // their watchers derive from the hierarchy has changed.
+  void NoteHierarchyChange() { MarkMoved(); }
 
   // Components.
   template <class T, class... Args>
@@ -286,6 +309,10 @@ class GameObject {
   explicit GameObject(Scene& s) : scene_(&s) {}
   Component* Attach(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
+  void NoteMoved() {
+    if (!moved_) MarkMoved();
+  }
+  void MarkMoved();
 
   Scene* scene_;
   Handle handle_;
@@ -296,6 +323,10 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool persistent_ = false;
+  // Moved since its watchers last looked. A moved object's descendants have
+  // all moved too, so marking stops at an object already marked.
+  bool moved_ = true;
+  uint16_t watchers_ = 0;
   GameObject* parent_ = nullptr;
   SiblingLinks<GameObject> siblings_;  // among the parent's children, or the scene's roots
   ChildList<GameObject> children_;
@@ -356,6 +387,13 @@ class Scene {
   std::size_t objectCount() const { return liveObjects_; }
   // Walks of the whole scene made by the searches above so far.
   std::size_t searches() const { return searches_; }
+
+  // The watched objects that moved since the last call, each once; `out`
+  // comes back with them (its old contents dropped).
+  void TakeMovedWatched(std::vector<Handle>& out) {
+    out.clear();
+    out.swap(movedWatched_);
+  }
 
   // Per-world stand-ins for what the game keeps in static fields (a scene
   // singleton's registered instance). Each field is a key of its own; the
@@ -438,6 +476,7 @@ class Scene {
   std::vector<Component*> stepLists_[kFrameSteps];  // each a subsequence of live_
   std::size_t liveHoles_ = 0;
   std::vector<Handle> pendingStart_;
+  std::vector<Handle> movedWatched_;
   std::vector<Handle> toDestroy_;
   struct DelayedDestroy {
     Handle h;

@@ -84,7 +84,7 @@ void World::Frame(float dt) {
   while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     time.inFixedStep = true;
-    scene.ForEachLive([](Component& c) {
+    scene.ForEachLiveWith(FrameStep::Fixed, [](Component& c) {
       if (c.started()) c.FixedUpdate();
     });
     physics.Step(time.fixedDeltaTime);
@@ -96,7 +96,7 @@ void World::Frame(float dt) {
 
   // 3. Every-frame steps. Something switched on after this frame's
   // first-frame steps waits for its own before any every-frame step.
-  scene.ForEachLive([](Component& c) {
+  scene.ForEachLiveWith(FrameStep::Update, [](Component& c) {
     if (c.started() && c.isActiveAndEnabled()) c.Update();
   });
 
@@ -111,7 +111,7 @@ void World::Frame(float dt) {
   navigation.Update(dt);
 
   // 7. Late steps.
-  scene.ForEachLive([](Component& c) {
+  scene.ForEachLiveWith(FrameStep::Late, [](Component& c) {
     if (c.started() && c.isActiveAndEnabled()) c.LateUpdate();
   });
 

@@ -29,7 +29,7 @@ Capsule MakeCapsule(Vec3 center, Vec3 axis, float radius, float height) {
 // ------------------------------------------------------------------ Collider
 
 Collider::~Collider() {
-  if (physics_) physics_->Forget(*this, false);
+  if (physics_) physics_->Forget(*this, false, false);
 }
 
 void Collider::Describe(FieldVisitor& v) {

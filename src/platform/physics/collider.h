@@ -55,6 +55,7 @@ class Collider : public Component {
   friend class Physics;
   Physics* physics_ = nullptr;  // the world this collider is known to
   int linkIndex_ = -1;
+  int proxy_ = -1;  // its entry in the physics world while registered
   bool registered_ = false;
 };
 

@@ -14,8 +14,6 @@ constexpr bool HandleLess(Handle a, Handle b) {
   return a.slot != b.slot ? a.slot < b.slot : a.serial < b.serial;
 }
 
-bool ColliderLess(const Collider* a, const Collider* b) { return HandleLess(a->handle(), b->handle()); }
-
 template <class C>
 bool PairLess(const C& x, const C& y) {
   if (x.ha != y.ha) return HandleLess(x.ha, y.ha);
@@ -28,21 +26,29 @@ Physics::~Physics() { Clear(); }
 
 void Physics::Clear() {
   for (Collider* c : linked_) {
+    if (c->registered_) c->gameObject().UnwatchPlacement();
     c->physics_ = nullptr;
     c->linkIndex_ = -1;
+    c->proxy_ = -1;
     c->registered_ = false;
   }
   for (Rigidbody* rb : rigidbodies_) rb->physics_ = nullptr;
   linked_.clear();
-  colliders_.clear();
   rigidbodies_.clear();
+  bodyObjects_.clear();
+  registered_ = 0;
+  proxies_.clear();
+  freeProxies_.clear();
+  stale_.clear();
+  bodies_.clear();
+  grid_.Clear();
+  moved_.clear();
   contacts_.clear();
   next_.clear();
   exits_.clear();
   enters_.clear();
   stays_.clear();
   frameStays_.clear();
-  broadphase_.Reset();
   scene_ = nullptr;
 }
 
@@ -54,22 +60,50 @@ void Physics::Register(Collider& c) {
     c.linkIndex_ = static_cast<int>(linked_.size());
     linked_.push_back(&c);
   }
-  scene_ = &c.gameObject().scene();
+  GameObject& o = c.gameObject();
+  scene_ = &o.scene();
   if (c.registered_) return;
   c.registered_ = true;
-  colliders_.insert(std::lower_bound(colliders_.begin(), colliders_.end(), &c, ColliderLess), &c);
+  ++registered_;
+  uint32_t id;
+  if (!freeProxies_.empty()) {
+    id = freeProxies_.back();
+    freeProxies_.pop_back();
+  } else {
+    id = static_cast<uint32_t>(proxies_.size());
+    proxies_.emplace_back();
+  }
+  proxies_[id] = {};
+  proxies_[id].collider = &c;
+  c.proxy_ = static_cast<int>(id);
+  o.WatchPlacement();
+  MarkStale(id);
+  if (c.isCharacter()) AddBodyObject(o);
 }
 
-void Physics::Unregister(Collider& c) {
+void Physics::Unregister(Collider& c, bool hierarchyIntact) {
   // Its contacts stay: the next step ends them with a leave to the other side.
   if (!c.registered_) return;
   c.registered_ = false;
-  auto it = std::lower_bound(colliders_.begin(), colliders_.end(), &c, ColliderLess);
-  if (it != colliders_.end() && *it == &c) colliders_.erase(it);
+  --registered_;
+  const uint32_t id = static_cast<uint32_t>(c.proxy_);
+  Proxy& p = proxies_[id];
+  grid_.Remove(id);
+  if (p.bodyAt >= 0) {
+    const std::size_t at = static_cast<std::size_t>(p.bodyAt);
+    bodies_[at] = bodies_.back();
+    proxies_[bodies_[at]].bodyAt = p.bodyAt;
+    bodies_.pop_back();
+  }
+  p = {};
+  freeProxies_.push_back(id);
+  c.proxy_ = -1;
+  if (c.isCharacter()) RemoveBodyObject(c.gameObject(), hierarchyIntact);
+  if (hierarchyIntact) c.gameObject().UnwatchPlacement();
 }
 
-void Physics::Forget(Collider& c, bool notify) {
-  Unregister(c);
+void Physics::Forget(Collider& c, bool notify, bool hierarchyIntact) {
+  Unregister(c, hierarchyIntact);
   // Take its contacts out before telling anyone, so whatever the callbacks do
   // they never see this collider again.
   std::vector<Event> ending;
@@ -105,15 +139,36 @@ void Physics::Register(Rigidbody& rb) {
   if (rb.physics_ == this) return;
   rb.physics_ = this;
   rigidbodies_.push_back(&rb);
+  AddBodyObject(rb.gameObject());
 }
 
-void Physics::Unregister(Rigidbody& rb) {
+void Physics::Unregister(Rigidbody& rb, bool hierarchyIntact) {
   if (rb.physics_ != this) return;
   rb.physics_ = nullptr;
   std::erase(rigidbodies_, &rb);
+  RemoveBodyObject(rb.gameObject(), hierarchyIntact);
 }
 
-// -------------------------------------------------------------------- step
+void Physics::AddBodyObject(GameObject& o) {
+  bodyObjects_.insert(std::upper_bound(bodyObjects_.begin(), bodyObjects_.end(), o.handle(), HandleLess), o.handle());
+  // Every collider at or below it now belongs to another body.
+  o.NoteHierarchyChange();
+}
+
+void Physics::RemoveBodyObject(GameObject& o, bool hierarchyIntact) {
+  auto it = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), o.handle(), HandleLess);
+  if (it != bodyObjects_.end() && *it == o.handle()) bodyObjects_.erase(it);
+  if (hierarchyIntact) o.NoteHierarchyChange();
+}
+
+// ------------------------------------------------------------------ caches
+
+void Physics::MarkStale(uint32_t id) {
+  Proxy& p = proxies_[id];
+  if (p.stale) return;
+  p.stale = true;
+  stale_.push_back(id);
+}
 
 const GameObject* Physics::BodyOf(const GameObject& o) const {
   for (const GameObject* g = &o; g; g = g->parent())
@@ -121,27 +176,60 @@ const GameObject* Physics::BodyOf(const GameObject& o) const {
   return nullptr;
 }
 
-void Physics::BuildProxies() {
-  bodyObjects_.clear();
-  for (Rigidbody* rb : rigidbodies_) bodyObjects_.push_back(rb->gameObject().handle());
-  for (Collider* c : colliders_)
-    if (c->isCharacter()) bodyObjects_.push_back(c->gameObject().handle());
-  std::sort(bodyObjects_.begin(), bodyObjects_.end(), HandleLess);
-  bodyObjects_.erase(std::unique(bodyObjects_.begin(), bodyObjects_.end()), bodyObjects_.end());
-
-  const std::size_t n = colliders_.size();
-  proxies_.resize(n);
-  shapes_.resize(n);
-  bounds_.resize(n);
-  isBody_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    Collider* c = colliders_[i];
-    shapes_[i] = c->WorldShape();
-    bounds_[i] = BoundsOf(shapes_[i]);
-    proxies_[i] = {c, BodyOf(c->gameObject()), c->isTrigger && !c->isCharacter()};
-    isBody_[i] = proxies_[i].body != nullptr;
+void Physics::Recompute(uint32_t id) {
+  Proxy& p = proxies_[id];
+  p.stale = false;
+  Collider& c = *p.collider;
+  GameObject& o = c.gameObject();
+  p.shape = c.WorldShape();
+  p.bounds = BoundsOf(p.shape);
+  p.body = BodyOf(o);
+  p.trigger = c.isTrigger && !c.isCharacter();
+  grid_.Place(id, p.bounds);
+  if (p.body && p.bodyAt < 0) {
+    p.bodyAt = static_cast<int>(bodies_.size());
+    bodies_.push_back(id);
+  } else if (!p.body && p.bodyAt >= 0) {
+    const std::size_t at = static_cast<std::size_t>(p.bodyAt);
+    bodies_[at] = bodies_.back();
+    proxies_[bodies_[at]].bodyAt = p.bodyAt;
+    bodies_.pop_back();
+    p.bodyAt = -1;
   }
+  o.PlacementSeen();
 }
+
+void Physics::Refresh() {
+  if (scene_) {
+    scene_->TakeMovedWatched(moved_);
+    for (Handle h : moved_) {
+      GameObject* o = scene_->Resolve(h);
+      if (!o) continue;
+      for (const auto& comp : o->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()))
+          if (c->physics_ == this && c->registered_) MarkStale(static_cast<uint32_t>(c->proxy_));
+    }
+    moved_.clear();
+  }
+  // By index: nothing here adds to the list, but it is cheap to be sure.
+  for (std::size_t i = 0; i < stale_.size(); ++i) {
+    const uint32_t id = stale_[i];
+    if (proxies_[id].stale && proxies_[id].collider) Recompute(id);
+  }
+  stale_.clear();
+}
+
+template <class Keep>
+void Physics::Gather(const Bounds& region, Keep&& keep) {
+  near_.clear();
+  grid_.Query(region, [&](uint32_t id) {
+    const Proxy& p = proxies_[id];
+    if (p.bounds.Intersects(region) && keep(p)) near_.push_back({p.collider->handle(), id});
+  });
+  std::sort(near_.begin(), near_.end(), [](const Near& a, const Near& b) { return HandleLess(a.h, b.h); });
+}
+
+// -------------------------------------------------------------------- step
 
 void Physics::Diff() {
   exits_.clear();
@@ -167,23 +255,31 @@ void Physics::Diff() {
 void Physics::Step(float) {
   if (locked_) return;
   ++steps_;
-  if (colliders_.empty() && contacts_.empty()) return;
-  BuildProxies();
-  // Pairs without a body never report, so the sweep leaves them out.
-  broadphase_.Find(bounds_, isBody_, candidates_);
+  Refresh();
+  if (registered_ == 0 && contacts_.empty()) return;
 
-  // Candidates come sorted by index, and colliders_ is in handle order, so
-  // the new contacts are sorted by handle too.
+  // Every pair with a body in it is met from that body; a pair of two bodies
+  // only from the one with the lower handle.
   next_.clear();
-  for (const IndexPair& p : candidates_) {
-    const Proxy& a = proxies_[p.first];
-    const Proxy& b = proxies_[p.second];
-    if (!a.trigger && !b.trigger) continue;
-    if (!a.body && !b.body) continue;
-    if (a.body == b.body) continue;  // two parts of one body
-    if (!Overlap(shapes_[p.first], shapes_[p.second])) continue;
-    next_.push_back({a.collider->handle(), b.collider->handle(), a.collider, b.collider, steps_});
+  for (uint32_t b : bodies_) {
+    const Proxy& pb = proxies_[b];
+    const Handle hb = pb.collider->handle();
+    grid_.Query(pb.bounds, [&](uint32_t o) {
+      if (o == b) return;
+      const Proxy& po = proxies_[o];
+      const Handle ho = po.collider->handle();
+      if (po.body && HandleLess(ho, hb)) return;
+      if (!pb.trigger && !po.trigger) return;
+      if (pb.body == po.body) return;  // two parts of one body
+      if (!pb.bounds.Intersects(po.bounds)) return;
+      const bool bFirst = HandleLess(hb, ho);
+      const Proxy& first = bFirst ? pb : po;
+      const Proxy& second = bFirst ? po : pb;
+      if (!Overlap(first.shape, second.shape)) return;
+      next_.push_back({first.collider->handle(), second.collider->handle(), first.collider, second.collider, steps_});
+    });
   }
+  std::sort(next_.begin(), next_.end(), PairLess<Contact>);
   Diff();
   contacts_.swap(next_);
 
@@ -239,18 +335,15 @@ void Physics::Send(Kind kind, Collider& self, Collider& other) {
 
 // ----------------------------------------------------------------- queries
 
-void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers) const {
+void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers) {
   out.clear();
+  Refresh();
   const Shape probe = Sphere{center, radius};
-  const Bounds region = BoundsOf(probe);
-  for (Collider* c : colliders_) {
-    if (!includeTriggers && c->isTrigger && !c->isCharacter()) continue;
-    Shape s = c->WorldShape();
-    if (BoundsOf(s).Intersects(region) && Overlap(probe, s)) out.push_back(c);
-  }
+  Gather(BoundsOf(probe), [&](const Proxy& p) { return (includeTriggers || !p.trigger) && Overlap(probe, p.shape); });
+  for (const Near& n : near_) out.push_back(proxies_[n.proxy].collider);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, bool includeTriggers) const {
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, bool includeTriggers) {
   std::vector<Collider*> out;
   OverlapSphere(center, radius, out, includeTriggers);
   return out;
@@ -263,13 +356,10 @@ bool Physics::IsTouching(const Collider& a, const Collider& b) const {
   return it != contacts_.end() && it->ha == key.ha && it->hb == key.hb;
 }
 
-void Physics::GatherSolids(const Bounds& region, const GameObject& self, std::vector<Shape>& out) const {
-  for (Collider* c : colliders_) {
-    if (c->isTrigger && !c->isCharacter()) continue;
-    if (c->gameObject().IsChildOf(self)) continue;
-    Shape s = c->WorldShape();
-    if (BoundsOf(s).Intersects(region)) out.push_back(s);
-  }
+void Physics::GatherSolids(const Bounds& region, const GameObject& self, std::vector<Shape>& out) {
+  Refresh();
+  Gather(region, [&](const Proxy& p) { return !p.trigger && !p.collider->gameObject().IsChildOf(self); });
+  for (const Near& n : near_) out.push_back(proxies_[n.proxy].shape);
 }
 
 }  // namespace bistro

@@ -12,12 +12,19 @@
 // Once a frame, after its steps, the lasting contacts hear a frame stay in the
 // same order: a contact begun during the frame's steps first hears one on the
 // next frame.
+//
+// Each collider's world shape, bounds and body are kept from one step to the
+// next and worked out again only when its object or one of its parents has
+// moved (or been re-parented), or a body has come or gone above it: a floor
+// full of zones that stand still costs nothing per step. A collider's own
+// fields (size, centre, trigger) are read when it joins the world and when it
+// moves. Pairs are looked for around the bodies only, in a grid of the floor.
 #include <cstddef>
 #include <vector>
 
-#include "platform/physics/broadphase.h"
-#include "platform/physics/geometry.h"
 #include "platform/core/handle.h"
+#include "platform/physics/floor_grid.h"
+#include "platform/physics/geometry.h"
 
 namespace bistro {
 
@@ -41,19 +48,19 @@ class Physics {
   void Clear();
 
   // Colliders in the world whose shapes overlap the sphere, in handle order.
-  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, bool includeTriggers = true) const;
-  void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers = true) const;
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, bool includeTriggers = true);
+  void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers = true);
 
   // In contact as of the last step.
   bool IsTouching(const Collider& a, const Collider& b) const;
-  std::size_t colliderCount() const { return colliders_.size(); }
+  std::size_t colliderCount() const { return registered_; }
   std::size_t contactCount() const { return contacts_.size(); }
   // True while a step delivers its events.
   bool locked() const { return locked_; }
 
   // Shapes of the solid colliders a mover on `self` can bump into within
-  // `region`: not triggers, not on `self` or below it.
-  void GatherSolids(const Bounds& region, const GameObject& self, std::vector<Shape>& out) const;
+  // `region`, in handle order: not triggers, not on `self` or below it.
+  void GatherSolids(const Bounds& region, const GameObject& self, std::vector<Shape>& out);
 
  private:
   friend class Collider;
@@ -70,40 +77,61 @@ class Physics {
     Contact pair;
     bool toA, toB;
   };
+  // A collider in the world, as of the last time its object moved.
   struct Proxy {
-    Collider* collider;
-    const GameObject* body;  // the object carrying its body, if any
-    bool trigger;
+    Collider* collider = nullptr;  // none: a free slot
+    const GameObject* body = nullptr;  // the object carrying its body, if any
+    Shape shape;
+    Bounds bounds;
+    bool trigger = false;
+    bool stale = false;  // waiting in stale_ to be worked out again
+    int bodyAt = -1;     // place in bodies_
+  };
+  struct Near {
+    Handle h;
+    uint32_t proxy;
   };
 
   void Register(Collider& c);
-  void Unregister(Collider& c);
+  // With `hierarchyIntact` false the collider's object is being torn down and
+  // is not looked at.
+  void Unregister(Collider& c, bool hierarchyIntact = true);
   // The collider is going away; with `notify`, the other side of each of its
   // contacts hears the leave now, while the collider can still be named.
-  void Forget(Collider& c, bool notify);
+  void Forget(Collider& c, bool notify, bool hierarchyIntact = true);
   void Register(Rigidbody& rb);
-  void Unregister(Rigidbody& rb);
+  void Unregister(Rigidbody& rb, bool hierarchyIntact = true);
+  void AddBodyObject(GameObject& o);
+  void RemoveBodyObject(GameObject& o, bool hierarchyIntact);
 
-  void BuildProxies();
+  // Works out again every collider whose object moved since the last time.
+  void Refresh();
+  void MarkStale(uint32_t proxy);
+  void Recompute(uint32_t proxy);
   const GameObject* BodyOf(const GameObject& o) const;
+  // Colliders near `region` that pass `keep`, in handle order, into near_.
+  template <class Keep>
+  void Gather(const Bounds& region, Keep&& keep);
   void Diff();
   void Dispatch(const std::vector<Event>& events, Kind kind);
   bool Alive(Handle h, const Collider* c) const;
   static void Send(Kind kind, Collider& self, Collider& other);
 
   Scene* scene_ = nullptr;
-  std::vector<Collider*> colliders_;  // in the world now, sorted by handle
   std::vector<Collider*> linked_;     // every collider pointing at this world
   std::vector<Rigidbody*> rigidbodies_;
+  std::vector<Handle> bodyObjects_;   // objects carrying a body, sorted; one entry per body on it
+  std::size_t registered_ = 0;
+
+  std::vector<Proxy> proxies_;
+  std::vector<uint32_t> freeProxies_;
+  std::vector<uint32_t> stale_;
+  std::vector<uint32_t> bodies_;      // proxies with a body
+  FloorGrid grid_;
 
   // Per-step buffers, kept for their capacity.
-  std::vector<Handle> bodyObjects_;
-  std::vector<Proxy> proxies_;
-  std::vector<Shape> shapes_;
-  std::vector<Bounds> bounds_;
-  std::vector<uint8_t> isBody_;
-  std::vector<IndexPair> candidates_;
-  SweepAndPrune broadphase_;
+  std::vector<Handle> moved_;
+  std::vector<Near> near_;
   std::vector<Contact> contacts_;  // sorted by (ha, hb)
   std::vector<Contact> next_;
   std::vector<Event> exits_, enters_, stays_, frameStays_;

@@ -9,7 +9,7 @@ namespace bistro {
 BISTRO_REGISTER_COMPONENT(Rigidbody);
 
 Rigidbody::~Rigidbody() {
-  if (physics_) physics_->Unregister(*this);
+  if (physics_) physics_->Unregister(*this, false);
 }
 
 void Rigidbody::Describe(FieldVisitor& v) { Field(v, "isKinematic", isKinematic); }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/broadphase.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -356,40 +355,6 @@ TEST_F(PhysicsTest, CopiesKeepTheAuthoredShape) {
   EXPECT_EQ(cap->direction, 2);
   EXPECT_FLOAT_EQ(cap->height, 3);
   EXPECT_EQ(w.physics.colliderCount(), 4u);
-}
-
-TEST(SweepAndPruneTest, FindsTheSamePairsAsCheckingEveryPair) {
-  // Boxes drifting over steps, so the kept order, the re-sort and the axis
-  // switch all get used; ties on the sweep axis included.
-  uint32_t seed = 12345;
-  auto next = [&seed](float lo, float hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
-  std::vector<Bounds> boxes;
-  std::vector<uint8_t> flagged;
-  for (int i = 0; i < 120; ++i) {
-    Vec3 c{i % 10 == 0 ? 0.0f : next(-10, 10), next(-1, 1), next(-3, 3)};
-    Vec3 e{next(0.2f, 1.5f), next(0.2f, 1.5f), next(0.2f, 1.5f)};
-    boxes.push_back(Bounds::FromCenterExtents(c, e));
-    flagged.push_back(i % 4 == 0 ? 1 : 0);
-  }
-  SweepAndPrune sap;
-  std::vector<IndexPair> found, expected;
-  for (int step = 0; step < 40; ++step) {
-    for (std::size_t i = 0; i < boxes.size(); i += 3) {
-      // Stretch the field along z after a while so the sweep changes axis.
-      Vec3 d{next(-0.3f, 0.3f), 0, step > 20 ? boxes[i].center().z * 0.2f : next(-0.3f, 0.3f)};
-      boxes[i] = {boxes[i].min + d, boxes[i].max + d};
-    }
-    sap.Find(boxes, flagged, found);
-    expected.clear();
-    for (uint32_t i = 0; i < boxes.size(); ++i)
-      for (uint32_t j = i + 1; j < boxes.size(); ++j)
-        if ((flagged[i] || flagged[j]) && boxes[i].Intersects(boxes[j])) expected.push_back({i, j});
-    ASSERT_EQ(found, expected) << "step " << step;
-  }
-  EXPECT_EQ(sap.axis(), 2) << "spread most along z by the end";
 }
 
 }  // namespace
