@@ -85,6 +85,8 @@ class ChildList {
     return node;
   }
 
+  T* operator[](std::size_t i) const { return at(i); }
+
   // Position of `node`, which must be in this list.
   std::size_t indexOf(const T* node) const {
     std::size_t i = 0;

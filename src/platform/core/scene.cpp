@@ -359,7 +359,10 @@ void Scene::LeaveLive(Component& c) {
 }
 
 void Scene::CompactLive() {
-  if (liveHoles_ == 0) return;
+  // Holes are skipped on the way through, so closing them can wait until
+  // they are a good share of the list: objects going in and out of the pool
+  // every frame would otherwise have every list rewritten every frame.
+  if (liveHoles_ == 0 || liveHoles_ * 4 < live_.size()) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < live_.size(); ++r) {
     if (!live_[r]) continue;

@@ -1,6 +1,5 @@
 #include "platform/physics/floor_grid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace bistro {
@@ -12,53 +11,70 @@ constexpr int64_t kMaxCells = 64;
 constexpr float kFarthest = 1.0e6f;
 }  // namespace
 
-bool FloorGrid::SpanOf(const Bounds& b, Span& s) const {
+FloorGrid::Span FloorGrid::SpanOf(const Bounds& b) const {
+  Span s;
   const float lo[2] = {b.min.x, b.min.z}, hi[2] = {b.max.x, b.max.z};
   for (int k = 0; k < 2; ++k)
-    if (!(std::fabs(lo[k]) <= kFarthest && std::fabs(hi[k]) <= kFarthest && lo[k] <= hi[k])) return false;
-  s.x0 = static_cast<int32_t>(std::floor(lo[0] / cell_));
-  s.x1 = static_cast<int32_t>(std::floor(hi[0] / cell_));
-  s.z0 = static_cast<int32_t>(std::floor(lo[1] / cell_));
-  s.z1 = static_cast<int32_t>(std::floor(hi[1] / cell_));
+    if (!(std::fabs(lo[k]) <= kFarthest && std::fabs(hi[k]) <= kFarthest && lo[k] <= hi[k])) {
+      s.oversized = true;
+      return s;
+    }
+  s.x0 = static_cast<int32_t>(std::floor(lo[0] * perCell_));
+  s.x1 = static_cast<int32_t>(std::floor(hi[0] * perCell_));
+  s.z0 = static_cast<int32_t>(std::floor(lo[1] * perCell_));
+  s.z1 = static_cast<int32_t>(std::floor(hi[1] * perCell_));
   const int64_t cells = (static_cast<int64_t>(s.x1) - s.x0 + 1) * (static_cast<int64_t>(s.z1) - s.z0 + 1);
-  return cells <= kMaxCells;
+  if (cells > kMaxCells) s = Span{0, 0, -1, -1, true};
+  return s;
 }
 
 std::vector<uint32_t>& FloorGrid::CellAt(int32_t x, int32_t z) {
-  auto [it, added] = cellIndex_.try_emplace(Key(x, z), static_cast<uint32_t>(cells_.size()));
-  if (added) cells_.emplace_back();
-  return cells_[it->second];
+  if (const uint32_t c = count_ ? Find(x, z) : kNone; c != kNone) return cells_[c];
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.cell == kNone) continue;
+      std::size_t i = Hash(s.key) & mask;
+      while (slots_[i].cell != kNone) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+  const uint64_t key = Key(x, z);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Hash(key) & mask;
+  while (slots_[i].cell != kNone) i = (i + 1) & mask;
+  const uint32_t c = static_cast<uint32_t>(count_++);
+  slots_[i] = {key, c};
+  if (c >= cells_.size()) cells_.emplace_back();
+  return cells_[c];
 }
 
 void FloorGrid::Unfile(uint32_t id, const Span& s) {
+  auto drop = [id](std::vector<uint32_t>& list) {
+    auto it = std::find(list.begin(), list.end(), id);
+    *it = list.back();
+    list.pop_back();
+  };
   if (s.oversized) {
-    auto it = std::find(oversized_.begin(), oversized_.end(), id);
-    *it = oversized_.back();
-    oversized_.pop_back();
+    drop(oversized_);
     return;
   }
   for (int32_t x = s.x0; x <= s.x1; ++x)
-    for (int32_t z = s.z0; z <= s.z1; ++z) {
-      std::vector<uint32_t>& cell = cells_[cellIndex_.find(Key(x, z))->second];
-      auto it = std::find(cell.begin(), cell.end(), id);
-      *it = cell.back();
-      cell.pop_back();
-    }
+    for (int32_t z = s.z0; z <= s.z1; ++z) drop(cells_[Find(x, z)]);
 }
 
-void FloorGrid::Place(uint32_t id, const Bounds& b) {
-  if (id >= spans_.size()) {
-    spans_.resize(id + 1);
+void FloorGrid::Place(uint32_t id, const Span& s) {
+  if (id >= entries_.size()) {
+    entries_.resize(id + 1);
     seen_.resize(id + 1, 0);
   }
-  Span s;
-  s.filed = true;
-  s.oversized = !SpanOf(b, s);
-  if (s.oversized) s.x0 = s.z0 = 0, s.x1 = s.z1 = -1;
-  Span& was = spans_[id];
-  if (was == s) return;  // the same cells as before
-  if (was.filed) Unfile(id, was);
-  was = s;
+  Entry& e = entries_[id];
+  if (e.filed && e.span == s) return;  // the same cells as before
+  if (e.filed) Unfile(id, e.span);
+  e = {s, true};
   if (s.oversized) {
     oversized_.push_back(id);
     return;
@@ -68,16 +84,18 @@ void FloorGrid::Place(uint32_t id, const Bounds& b) {
 }
 
 void FloorGrid::Remove(uint32_t id) {
-  if (id >= spans_.size() || !spans_[id].filed) return;
-  Unfile(id, spans_[id]);
-  spans_[id] = {};
+  if (id >= entries_.size() || !entries_[id].filed) return;
+  Unfile(id, entries_[id].span);
+  entries_[id] = {};
 }
 
 void FloorGrid::Clear() {
-  // The cells keep their capacity; only the entries go.
+  // The cells' lists keep their capacity for the next world.
   for (auto& cell : cells_) cell.clear();
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  count_ = 0;
   oversized_.clear();
-  std::fill(spans_.begin(), spans_.end(), Span{});
+  std::fill(entries_.begin(), entries_.end(), Entry{});
 }
 
 }  // namespace bistro

@@ -41,7 +41,8 @@ void Physics::Clear() {
   freeProxies_.clear();
   stale_.clear();
   bodies_.clear();
-  grid_.Clear();
+  triggers_.Clear();
+  solids_.Clear();
   moved_.clear();
   contacts_.clear();
   next_.clear();
@@ -88,7 +89,7 @@ void Physics::Unregister(Collider& c, bool hierarchyIntact) {
   --registered_;
   const uint32_t id = static_cast<uint32_t>(c.proxy_);
   Proxy& p = proxies_[id];
-  grid_.Remove(id);
+  Unfile(p, id);
   if (p.bodyAt >= 0) {
     const std::size_t at = static_cast<std::size_t>(p.bodyAt);
     bodies_[at] = bodies_.back();
@@ -163,6 +164,12 @@ void Physics::RemoveBodyObject(GameObject& o, bool hierarchyIntact) {
 
 // ------------------------------------------------------------------ caches
 
+void Physics::Unfile(Proxy& p, uint32_t id) {
+  if (!p.filed) return;
+  (p.trigger ? triggers_ : solids_).Remove(id);
+  p.filed = false;
+}
+
 void Physics::MarkStale(uint32_t id) {
   Proxy& p = proxies_[id];
   if (p.stale) return;
@@ -184,8 +191,12 @@ void Physics::Recompute(uint32_t id) {
   p.shape = c.WorldShape();
   p.bounds = BoundsOf(p.shape);
   p.body = BodyOf(o);
-  p.trigger = c.isTrigger && !c.isCharacter();
-  grid_.Place(id, p.bounds);
+  const bool trigger = c.isTrigger && !c.isCharacter();
+  if (trigger != p.trigger) Unfile(p, id);
+  p.trigger = trigger;
+  p.span = triggers_.SpanOf(p.bounds);
+  (trigger ? triggers_ : solids_).Place(id, p.span);
+  p.filed = true;
   if (p.body && p.bodyAt < 0) {
     p.bodyAt = static_cast<int>(bodies_.size());
     bodies_.push_back(id);
@@ -220,12 +231,15 @@ void Physics::Refresh() {
 }
 
 template <class Keep>
-void Physics::Gather(const Bounds& region, Keep&& keep) {
+void Physics::Gather(const Bounds& region, bool withTriggers, bool withSolids, Keep&& keep) {
   near_.clear();
-  grid_.Query(region, [&](uint32_t id) {
+  auto look = [&](uint32_t id) {
     const Proxy& p = proxies_[id];
     if (p.bounds.Intersects(region) && keep(p)) near_.push_back({p.collider->handle(), id});
-  });
+  };
+  const FloorGrid::Span span = triggers_.SpanOf(region);
+  if (withTriggers) triggers_.Query(span, look);
+  if (withSolids) solids_.Query(span, look);
   std::sort(near_.begin(), near_.end(), [](const Near& a, const Near& b) { return HandleLess(a.h, b.h); });
 }
 
@@ -259,12 +273,13 @@ void Physics::Step(float) {
   if (registered_ == 0 && contacts_.empty()) return;
 
   // Every pair with a body in it is met from that body; a pair of two bodies
-  // only from the one with the lower handle.
+  // only from the one with the lower handle. A pair needs a trigger, so a
+  // solid part of a body looks at the triggers alone.
   next_.clear();
   for (uint32_t b : bodies_) {
     const Proxy& pb = proxies_[b];
     const Handle hb = pb.collider->handle();
-    grid_.Query(pb.bounds, [&](uint32_t o) {
+    auto meet = [&](uint32_t o) {
       if (o == b) return;
       const Proxy& po = proxies_[o];
       const Handle ho = po.collider->handle();
@@ -277,7 +292,9 @@ void Physics::Step(float) {
       const Proxy& second = bFirst ? po : pb;
       if (!Overlap(first.shape, second.shape)) return;
       next_.push_back({first.collider->handle(), second.collider->handle(), first.collider, second.collider, steps_});
-    });
+    };
+    triggers_.Query(pb.span, meet);
+    if (pb.trigger) solids_.Query(pb.span, meet);
   }
   std::sort(next_.begin(), next_.end(), PairLess<Contact>);
   Diff();
@@ -339,7 +356,7 @@ void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& o
   out.clear();
   Refresh();
   const Shape probe = Sphere{center, radius};
-  Gather(BoundsOf(probe), [&](const Proxy& p) { return (includeTriggers || !p.trigger) && Overlap(probe, p.shape); });
+  Gather(BoundsOf(probe), includeTriggers, true, [&](const Proxy& p) { return Overlap(probe, p.shape); });
   for (const Near& n : near_) out.push_back(proxies_[n.proxy].collider);
 }
 
@@ -358,7 +375,7 @@ bool Physics::IsTouching(const Collider& a, const Collider& b) const {
 
 void Physics::GatherSolids(const Bounds& region, const GameObject& self, std::vector<Shape>& out) {
   Refresh();
-  Gather(region, [&](const Proxy& p) { return !p.trigger && !p.collider->gameObject().IsChildOf(self); });
+  Gather(region, false, true, [&](const Proxy& p) { return !p.collider->gameObject().IsChildOf(self); });
   for (const Near& n : near_) out.push_back(proxies_[n.proxy].shape);
 }
 

@@ -18,7 +18,10 @@
 // moved (or been re-parented), or a body has come or gone above it: a floor
 // full of zones that stand still costs nothing per step. A collider's own
 // fields (size, centre, trigger) are read when it joins the world and when it
-// moves. Pairs are looked for around the bodies only, in a grid of the floor.
+// moves. Pairs are looked for around the bodies only, in grids of the floor:
+// one of triggers and one of solids, since a solid part of a body only ever
+// meets triggers (a stack of boxes carried by the player never looks at
+// itself).
 #include <cstddef>
 #include <vector>
 
@@ -83,7 +86,9 @@ class Physics {
     const GameObject* body = nullptr;  // the object carrying its body, if any
     Shape shape;
     Bounds bounds;
+    FloorGrid::Span span;
     bool trigger = false;
+    bool filed = false;  // in triggers_ or solids_, as `trigger` says
     bool stale = false;  // waiting in stale_ to be worked out again
     int bodyAt = -1;     // place in bodies_
   };
@@ -111,7 +116,8 @@ class Physics {
   const GameObject* BodyOf(const GameObject& o) const;
   // Colliders near `region` that pass `keep`, in handle order, into near_.
   template <class Keep>
-  void Gather(const Bounds& region, Keep&& keep);
+  void Gather(const Bounds& region, bool withTriggers, bool withSolids, Keep&& keep);
+  void Unfile(Proxy& p, uint32_t id);
   void Diff();
   void Dispatch(const std::vector<Event>& events, Kind kind);
   bool Alive(Handle h, const Collider* c) const;
@@ -127,7 +133,7 @@ class Physics {
   std::vector<uint32_t> freeProxies_;
   std::vector<uint32_t> stale_;
   std::vector<uint32_t> bodies_;      // proxies with a body
-  FloorGrid grid_;
+  FloorGrid triggers_, solids_;
 
   // Per-step buffers, kept for their capacity.
   std::vector<Handle> moved_;

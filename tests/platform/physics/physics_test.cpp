@@ -357,5 +357,113 @@ TEST_F(PhysicsTest, CopiesKeepTheAuthoredShape) {
   EXPECT_EQ(w.physics.colliderCount(), 4u);
 }
 
+// What a contact is, worked out from scratch: both in the world, a trigger
+// and a body among them, not one body, shapes overlapping where the objects
+// stand now.
+bool ShouldTouch(const Collider& a, const Collider& b) {
+  if (!a.registered() || !b.registered()) return false;
+  auto bodyOf = [](const Collider& c) -> const GameObject* {
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+      if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return o;
+      if (auto* cc = o->GetComponent<CharacterController>(); cc && cc->registered()) return o;
+    }
+    return nullptr;
+  };
+  const GameObject* ba = bodyOf(a);
+  const GameObject* bb = bodyOf(b);
+  const bool ta = a.isTrigger && !a.isCharacter(), tb = b.isTrigger && !b.isCharacter();
+  if (!ta && !tb) return false;
+  if (!ba && !bb) return false;
+  if (ba == bb) return false;
+  const bool aFirst = a.handle().slot != b.handle().slot ? a.handle().slot < b.handle().slot
+                                                          : a.handle().serial < b.handle().serial;
+  return aFirst ? Overlap(a.WorldShape(), b.WorldShape()) : Overlap(b.WorldShape(), a.WorldShape());
+}
+
+// Zones, solids and bodies under parents that move, turn, scale, swap
+// parents, switch on and off and gain or lose bodies, step after step: the
+// contacts are always those worked out from scratch, and so are the solids a
+// mover finds and what a sphere overlaps.
+TEST_F(PhysicsTest, KeptShapesAlwaysMatchWhereTheObjectsStandNow) {
+  uint32_t seed = 99;
+  auto rnd = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  auto pick = [&rnd](std::size_t n) { return static_cast<std::size_t>(rnd(0, static_cast<float>(n) - 0.01f)); };
+  std::vector<GameObject*> parents;
+  for (int i = 0; i < 6; ++i) parents.push_back(Obj("parent" + std::to_string(i), {rnd(-12, 12), 0, rnd(-12, 12)}));
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* parent = i % 3 == 0 ? nullptr : parents[pick(parents.size())];
+    GameObject* o = Obj("c" + std::to_string(i), {rnd(-12, 12), rnd(-1, 1), rnd(-12, 12)}, parent);
+    Collider* c = nullptr;
+    switch (i % 4) {
+      case 0: {
+        auto* box = o->AddComponent<BoxCollider>();
+        box->size = {rnd(0.5f, 5), rnd(0.5f, 2), rnd(0.5f, 5)};
+        c = box;
+        break;
+      }
+      case 1: c = o->AddComponent<SphereCollider>(); break;
+      case 2: c = o->AddComponent<CapsuleCollider>(); break;
+      default: c = o->AddComponent<CharacterController>(); break;
+    }
+    c->isTrigger = i % 2 == 0;
+    if (i % 5 == 0) o->AddComponent<Rigidbody>();
+    colliders.push_back(c);
+  }
+  std::vector<Shape> solids;
+  std::vector<Collider*> overlapping;
+  for (int step = 0; step < 300; ++step) {
+    for (int k = 0; k < 6; ++k) {
+      GameObject& o = colliders[pick(colliders.size())]->gameObject();
+      GameObject& p = *parents[pick(parents.size())];
+      switch (pick(8)) {
+        case 0: o.SetPosition({rnd(-12, 12), rnd(-1, 1), rnd(-12, 12)}); break;
+        case 1: p.SetLocalPosition(p.localPosition() + Vec3{rnd(-2, 2), 0, rnd(-2, 2)}); break;
+        case 2: p.SetLocalEulerAngles({0, rnd(0, 360), 0}); break;
+        case 3: p.SetLocalScale({rnd(0.5f, 2), 1, rnd(0.5f, 2)}); break;
+        case 4: o.SetParent(pick(3) == 0 ? nullptr : &p); break;
+        case 5: o.SetActive(!o.activeSelf()); break;
+        case 6:
+          if (auto* rb = p.GetComponent<Rigidbody>()) rb->SetEnabled(!rb->enabled());
+          else p.AddComponent<Rigidbody>();
+          break;
+        default: p.SetParent(pick(2) == 0 ? nullptr : parents[pick(parents.size())]); break;
+      }
+    }
+    Step();
+    Take();
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      for (std::size_t j = i + 1; j < colliders.size(); ++j)
+        ASSERT_EQ(w.physics.IsTouching(*colliders[i], *colliders[j]), ShouldTouch(*colliders[i], *colliders[j]))
+            << "step " << step << ": " << colliders[i]->gameObject().name() << " and "
+            << colliders[j]->gameObject().name();
+
+    // Queries between steps see moves made since the last step.
+    parents[pick(parents.size())]->SetLocalPosition({rnd(-12, 12), 0, rnd(-12, 12)});
+    const Vec3 at{rnd(-12, 12), 0, rnd(-12, 12)};
+    const Bounds region = Bounds::FromCenterExtents(at, {3, 3, 3});
+    GameObject& self = colliders[pick(colliders.size())]->gameObject();
+    solids.clear();
+    w.physics.GatherSolids(region, self, solids);
+    std::vector<Collider*> expectSolids, expectOverlap;
+    for (Collider* c : colliders) {  // already in handle order: made one after another
+      if (!c->registered()) continue;
+      Shape s = c->WorldShape();
+      if (!(c->isTrigger && !c->isCharacter()) && !c->gameObject().IsChildOf(self) && BoundsOf(s).Intersects(region))
+        expectSolids.push_back(c);
+      const Shape probe = Sphere{at, 2.5f};
+      if (BoundsOf(s).Intersects(BoundsOf(probe)) && Overlap(probe, s)) expectOverlap.push_back(c);
+    }
+    ASSERT_EQ(solids.size(), expectSolids.size()) << "step " << step;
+    for (std::size_t i = 0; i < solids.size(); ++i)
+      ASSERT_EQ(BoundsOf(solids[i]).min, BoundsOf(expectSolids[i]->WorldShape()).min) << "step " << step;
+    w.physics.OverlapSphere(at, 2.5f, overlapping);
+    ASSERT_EQ(overlapping, expectOverlap) << "step " << step;
+  }
+}
+
 }  // namespace
 }  // namespace bistro
