@@ -1,5 +1,6 @@
 #include "runner/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cfloat>
@@ -47,6 +48,29 @@ std::string ExpectedNumber::Text() const {
 }
 
 namespace {
+
+// Expected values are compared and copied by walking them, so a hostile
+// script could nest one deep enough to exhaust the stack; the game's own
+// fields nest a few levels at most.
+constexpr int kMaxValueNesting = 64;
+
+// Deepest bracket nesting of a JSON text, brackets inside strings aside.
+int JsonNesting(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') inString = false;
+      continue;
+    }
+    if (ch == '"') inString = true;
+    else if (ch == '[' || ch == '{') deepest = std::max(deepest, ++depth);
+    else if (ch == ']' || ch == '}') --depth;
+  }
+  return deepest;
+}
 
 // -------------------------------------------------------------- reading
 
@@ -373,6 +397,11 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
     if (c.expected.find("..") != std::string::npos && c.expected.find_first_of("\"[{ \t") == std::string::npos) {
       c.numeric = true;
       return ParseExpected(c.expected, "VALUE", c.number, error);
+    }
+    if (JsonNesting(c.expected) > kMaxValueNesting) {
+      error = "VALUE is nested more than " + std::to_string(kMaxValueNesting) +
+              " deep; no field of the game is";
+      return false;
     }
     c.value = json::parse(c.expected, nullptr, false);
     if (c.value.is_discarded()) {

@@ -246,6 +246,16 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
   }
 }
 
+// Carrying out an expectation walks its value; one nested a hundred thousand
+// deep used to exhaust the stack there. Brackets inside text do not count.
+TEST(ScriptParseTest, AnExpectedValueNestedTooDeepIsRefused) {
+  std::string deep = "expect field P C f " + std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(ParseError(deep), "t.script:1: VALUE is nested more than 64 deep; no field of the game is");
+  std::string fine = "expect field P C f " + std::string(64, '[') + std::string(64, ']');
+  Parse(fine);
+  Parse("expect field P C f \"" + std::string(1000, '[') + "\"");
+}
+
 TEST(ScriptParseTest, CommandsAfterQuitAtTheSameMomentStillRun) {
   Script s = Parse("at 1 quit\nexpect store money 30\n");
   ASSERT_EQ(s.commands.size(), 2u);
