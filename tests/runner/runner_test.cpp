@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/core/component_registry.h"
 #include "platform/ui/joystick.h"
 #include "platform/data/scene_file.h"
@@ -76,7 +78,8 @@ class RunnerTest : public ::testing::Test {
 
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("bistro_runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("bistro_runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

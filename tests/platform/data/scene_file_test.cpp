@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/core/component_registry.h"
 #include "platform/ui/joystick.h"
 #include "platform/core/world.h"
@@ -453,7 +455,8 @@ TEST_F(SceneFileTest, CheckBuildsNothingInTheCurrentWorld) {
 }
 
 TEST_F(SceneFileTest, FilesAreReadFromDisk) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bistro_scene_file_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / 
+                                        ("bistro_scene_file_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "scene.json").string();
   {
