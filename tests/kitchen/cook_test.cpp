@@ -327,5 +327,27 @@ TEST_F(CookTest, FryerBasketRestsWheneverTheWorkerWaits) {
   EXPECT_EQ(basket->parent(), rest) << "and when the player walks off";
 }
 
+TEST_F(CookTest, FryerBasketRestsWhileItsOutputIsFull) {
+  s = MakeStation<ChipsCook>("PanCook", {}, 0.3f);
+  auto* fryer = static_cast<ChipsCook*>(s.cook);
+  GameObject* rest = fryer->fryerParent.get();
+  GameObject* basket = fryer->fryer.get();
+  s.out->_maxCapacities = {1};
+  s.out->UpgradeStackCountStart();
+  FillInput(s, 2);
+  StandInCook(body(), s);
+  Run(0.1f);
+  ASSERT_EQ(basket->parent(), player->handTransform.get());
+  ASSERT_TRUE(RunUntil([&] { return s.out->count() == 1; }, 1));
+  Run(0.1f);
+  ASSERT_EQ(s.in->count(), 1) << "the next box waits for room";
+  EXPECT_EQ(basket->parent(), rest) << "back to rest while the output is full";
+  EXPECT_TRUE(Near(basket->localPosition(), fryer->fryerNormalPos));
+  pool->SendBack(s.out->RemoveStack());
+  Run(0.1f);
+  EXPECT_EQ(s.in->count(), 0) << "room again: the next item starts";
+  EXPECT_EQ(basket->parent(), player->handTransform.get());
+}
+
 }  // namespace
 }  // namespace bistro

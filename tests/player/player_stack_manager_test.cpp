@@ -175,6 +175,20 @@ TEST_F(PlayerStackTest, TakingTheMiddleDishSlidesTheTopAndTheLastClearsCarrying)
   EXPECT_FALSE(anim->GetBool("is_carry"));
 }
 
+TEST_F(PlayerStackTest, TakingTheMiddleDishOfAFullFrontHidesItsMarker) {
+  GameObject* dishes[4];
+  for (GameObject*& d : dishes) d = Dish(PoolTypes::Pizza);
+  Run(0.32f);
+  ASSERT_TRUE(frontMarker->activeSelf());
+  GameObject* stranger = pool->Get("PlateReady");
+  EXPECT_EQ(p->FindLastFrontRemoveStack(stranger), nullptr);
+  EXPECT_TRUE(frontMarker->activeSelf()) << "nothing was removed";
+  EXPECT_EQ(p->FindLastFrontRemoveStack(dishes[1]), dishes[1]);
+  EXPECT_FALSE(frontMarker->activeSelf());
+  Run(0.4f);
+  EXPECT_FALSE(frontMarker->activeSelf()) << "no longer full";
+}
+
 TEST_F(PlayerStackTest, TakingABackObjectReordersFromTheOrigin) {
   p->stackStart = {0, 1, 0};
   GameObject* a = Tray();

@@ -132,12 +132,32 @@ TEST_F(StackManagerTest, TypeSettersShowTheFoodAndTheFilledDish) {
   EXPECT_TRUE(Shown(At(burger, {4, 0, 1})));
 }
 
+// A box and a plate taken off are still the stack's children but no longer
+// its objects: the setters, which act on the top, leave them alone.
 TEST_F(StackManagerTest, SettersOnAnEmptyStackDoNothing) {
   auto* s = Stack<StackManager>("Empty");
+  GameObject* box = s->AddStack("FoodBox", {}, 1, false, false);
+  GameObject* plate = s->AddStack("PlateReady", {}, 1, false, false);
+  ASSERT_EQ(s->RemoveStack(), plate);
+  ASSERT_EQ(s->RemoveStack(), box);
+  ASSERT_EQ(plate->parent(), &s->gameObject());
+  auto shownChildren = [](GameObject* o) {
+    int n = 0;
+    for (GameObject* c : o->children()) n += Shown(c) ? 1 : 0;
+    return n;
+  };
+  const PoolTypes boxFood = box->GetComponent<FoodElementStackManager>()->foodType;
+  const PoolTypes plateDish = plate->GetComponent<PlateElementStackManager>()->plateType;
   s->GiveNewTypeToFoodBox(PoolTypes::Meat);
   s->GiveNewTypeToReadyFood(PoolTypes::Taco, 0, false);
   s->DirtyTray("dirty", true);
   EXPECT_EQ(s->count(), 0);
+  EXPECT_EQ(box->GetComponent<FoodElementStackManager>()->foodType, boxFood);
+  EXPECT_EQ(plate->GetComponent<PlateElementStackManager>()->plateType, plateDish);
+  EXPECT_EQ(shownChildren(box), 0) << "no food shown in the box";
+  EXPECT_EQ(shownChildren(plate), 0) << "no dish shown on the plate";
+  EXPECT_TRUE(Shown(At(plate, {6, 0}))) << "the taco keeps its plain variant";
+  EXPECT_FALSE(Shown(At(plate, {6, 1})));
 }
 
 }  // namespace

@@ -164,6 +164,31 @@ TEST_F(TweensTest, PunchesSwingAroundTheStartAndEndExactlyOnIt) {
   EXPECT_EQ(tw.activeCount(), 0u);
 }
 
+// A punch of two slices (vibrato 0 over 1 s) kicks out over the first third
+// of its time and comes back over the rest; each slice is shaped by the ease,
+// the default one when none is set.
+TEST_F(TweensTest, PunchesFollowTheirEase) {
+  struct Case {
+    const char* name;
+    bool set;
+    Ease ease;
+  } cases[] = {{"Linear", true, Ease::Linear},
+               {"InOutSine", true, Ease::InOutSine},
+               {"OutBack", true, Ease::OutBack},
+               {"default (OutQuad)", false, Ease::OutQuad}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World local;
+    GameObject* o = local.scene.CreateObject("hand");
+    Tween t = local.tweens.PunchPosition(*o, {0, 2, 0}, 1.0f, 0, 0.0f);
+    if (c.set) t.SetEase(c.ease);
+    local.tweens.Update(1.0f / 12);  // a quarter of the kick
+    EXPECT_NEAR(o->localPosition().y, 2 * Evaluate(c.ease, 0.25f), 1e-4f);
+    local.tweens.Update(1.0f / 3 - 1.0f / 12 + 2.0f / 3 * 0.25f);  // a quarter of the way back
+    EXPECT_NEAR(o->localPosition().y, 2 * (1 - Evaluate(c.ease, 0.25f)), 1e-4f);
+  }
+}
+
 TEST_F(TweensTest, ShakesAreBoundedRepeatableAndSettleOnTheStart) {
   auto path = [](uint64_t seed) {
     World local;

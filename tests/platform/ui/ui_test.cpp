@@ -122,12 +122,23 @@ TEST_F(ButtonTest, AConnectionUnsubscribesWhenItGoes) {
   EXPECT_EQ(button_.listenerCount(), 0u);
 }
 
+// Once its button is gone, a connection touches nothing, not even the button
+// that now lives where the old one did, whose listener ids start at 1 again.
 TEST_F(ButtonTest, AConnectionMayOutliveItsButton) {
+  const Handle old = button_.handle();
   ButtonConnection c = button_.Connect([this] { calls_ += 'a'; });
   world_.scene.Destroy(object_);
   world_.Frame(0.1f);
-  c.Disconnect();  // the button is gone; nothing to do, nothing to touch
-  EXPECT_FALSE(c.connected());
+  Button& next = *world_.scene.CreateObject("NextButton")->AddComponent<Button>();
+  ASSERT_EQ(next.handle().slot, old.slot) << "the test needs the old button's slot taken again";
+  next.AddListener([this] { calls_ += 'n'; });
+  c.Disconnect();
+  {
+    ButtonConnection moved = std::move(c);
+  }  // going away after all that does nothing either
+  EXPECT_EQ(next.listenerCount(), 1u);
+  next.Click();
+  EXPECT_EQ(calls_, "n");
 }
 
 TEST(ImageTest, FillAmountStaysWithinZeroAndOne) {
