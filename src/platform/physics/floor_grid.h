@@ -24,7 +24,7 @@ class FloorGrid {
     friend bool operator==(const Span&, const Span&) = default;
   };
 
-  explicit FloorGrid(float cellSize = 4.0f) : cell_(cellSize), perCell_(1.0f / cellSize) {}
+  explicit FloorGrid(float cellSize = 4.0f) : perCell_(1.0f / cellSize) {}
 
   Span SpanOf(const Bounds& b) const;
   // Files entry `id` under the cells of `s`, moving it if it was filed.
@@ -90,7 +90,6 @@ class FloorGrid {
   std::vector<uint32_t>& CellAt(int32_t x, int32_t z);
   void Unfile(uint32_t id, const Span& s);
 
-  float cell_;
   float perCell_;
   std::vector<Entry> entries_;  // by id
   std::vector<uint32_t> seen_;  // by id: the query that last met it
