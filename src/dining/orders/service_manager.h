@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dining/orders/kind_map.h"
+#include "shared/kind_map.h"
 #include "platform/core/scene.h"
 #include "platform/core/world_instance.h"
 #include "shared/callback_list.h"

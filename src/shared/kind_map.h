@@ -1,7 +1,9 @@
 #pragma once
-// A small map from dish kind to a value, kept in the order kinds were added,
-// that refuses a second entry for a kind the way the game's registrations
-// expect: the add fails and the caller stops there.
+// A small map from pooled kind to a value, kept in the order kinds were added
+// and authored as a list of {type, value} records, e.g.
+// "PoolBasedCapacities": [{"type": "Tray", "value": 5}, ...]. The first entry
+// of a kind wins a look-up.
+#include <string_view>
 #include <vector>
 
 #include "platform/data/fields.h"
@@ -23,6 +25,7 @@ template <class V>
 struct KindMap {
   std::vector<KindEntry<V>> entries;
 
+  // None when the kind has no entry.
   V* Find(PoolTypes type) {
     for (auto& e : entries)
       if (e.type == type) return &e.value;
@@ -34,7 +37,13 @@ struct KindMap {
     return nullptr;
   }
   bool Contains(PoolTypes type) const { return Find(type) != nullptr; }
-  // False, and nothing changed, when the kind is already a key.
+  // Replaces the kind's value, or appends an entry for it.
+  void Set(PoolTypes type, V value) {
+    if (V* v = Find(type)) *v = value;
+    else entries.push_back({type, value});
+  }
+  // False, and nothing changed, when the kind is already a key: the game's
+  // registrations stop there.
   bool TryAdd(PoolTypes type, V value) {
     if (Contains(type)) return false;
     entries.push_back({type, value});
