@@ -19,7 +19,6 @@ struct FakeDinner : DinnerEvents {
   CallbackList& OnDinnerStarted() override { return started; }
 };
 FakeDinner* g_dinner = nullptr;
-const Seam<DinnerEvents>::Provide kDinner{[]() -> DinnerEvents* { return g_dinner; }};
 
 struct OrdersTest : DiningFixture {
   ServiceAreaSM* burger = nullptr;
@@ -209,6 +208,7 @@ TEST_F(OrdersTest, AKindWithoutACounterIsFinishedAndNamedInTheLog) {
 TEST_F(OrdersTest, TheDinnerStartCountsTheFoodOnTheCountersFromTheFirstFrameOn) {
   FakeDinner dinner;
   g_dinner = &dinner;
+  const Seam<DinnerEvents>::Override useFake{[]() -> DinnerEvents* { return g_dinner; }};
   ServiceManager* level = Object("Level")->AddComponent<ServiceManager>();
   dinner.started.Invoke();
   EXPECT_EQ(level->foodAmount, 0);
