@@ -211,7 +211,7 @@ TEST(Layers, TheDocListsTheLayersBottomFirst) {
   for (const Layer& l : TheLayers()) names.push_back(l.name);
   const std::vector<std::string> expected = {"platform", "shared",      "frame",  "scenery", "stacks",
                                              "player",   "dining",      "kitchen", "economy", "staff",
-                                             "progression", "events",   "versus", "runner",  "checks"};
+                                             "progression", "events",   "versus", "runner",  "window", "checks"};
   EXPECT_EQ(names, expected);
 }
 

@@ -185,6 +185,7 @@ constexpr const char* kMainHelp =
 
 Usage:
   bistro run [SCENE] [options]   play a scene, optionally driven by a script
+  bistro play [SCENE] [options]  play a scene in a window, in real time
   bistro check SCENE             check a scene file without running it
   bistro default-scene           print the scene built into the program
   bistro help [COMMAND]          show this help, or a command's

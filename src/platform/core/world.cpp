@@ -1,11 +1,17 @@
 #include "platform/core/world.h"
 
+#include <chrono>
+
 #include "platform/core/assert.h"
 #include "platform/core/component_registry.h"
 
 namespace bistro {
 
 namespace {
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Per thread: worlds on other threads are never seen.
 thread_local World* t_world = nullptr;
 }  // namespace
@@ -87,7 +93,13 @@ void World::Frame(float dt) {
     scene.ForEachLiveWith(FrameStep::Fixed, [](Component& c) {
       if (c.started()) c.FixedUpdate();
     });
-    physics.Step(time.fixedDeltaTime);
+    if (timings) {
+      double t0 = Seconds();
+      physics.Step(time.fixedDeltaTime);
+      timings->physics += Seconds() - t0;
+    } else {
+      physics.Step(time.fixedDeltaTime);
+    }
     time.inFixedStep = false;
     scene.RunPendingStarts();
   }
@@ -108,7 +120,13 @@ void World::Frame(float dt) {
 
   // 6. Tweens, then the navigation agents walk.
   tweens.Update(dt);
-  navigation.Update(dt);
+  if (timings) {
+    double t0 = Seconds();
+    navigation.Update(dt);
+    timings->navigation += Seconds() - t0;
+  } else {
+    navigation.Update(dt);
+  }
 
   // 7. Late steps.
   scene.ForEachLiveWith(FrameStep::Late, [](Component& c) {

@@ -17,6 +17,13 @@
 
 namespace bistro {
 
+// Seconds spent in a frame's physics steps and navigation update, summed into
+// while a frontend asks (World::timings), for its frame-time view.
+struct FrameTimings {
+  double physics = 0;
+  double navigation = 0;
+};
+
 // Several worlds may run at once, each on a thread of its own. Components
 // reach their world through their object (`gameObject().scene().world()`);
 // the "current" world only serves the code that has no object at hand: handle
@@ -62,6 +69,9 @@ class World {
   Physics physics;
   Navigation navigation;
   Tweens tweens;
+  // Null unless a frontend measures where frame time goes; then Frame adds
+  // to it.
+  FrameTimings* timings = nullptr;
 
  private:
   World* previous_ = nullptr;

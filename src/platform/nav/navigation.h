@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/nav/nav_build.h"
 
+class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
@@ -31,6 +32,8 @@ class Navigation {
   // Builds the surface now and puts every agent back on it.
   bool Build();
   bool built() const { return mesh_ != nullptr; }
+  // The walkable surface as built, for drawing it; null while there is none.
+  const dtNavMesh* mesh() const { return mesh_.get(); }
 
   void Register(NavMeshAgent& a);
   void Unregister(NavMeshAgent& a);

@@ -1,0 +1,51 @@
+#include "window/frame_stats.h"
+
+#include <algorithm>
+
+namespace bistro {
+
+void FrameStats::Record(const FrameSplit& f, std::size_t allocations) {
+  recent_[frames_ % kWindow] = f;
+  ++frames_;
+  lastAllocations_ = allocations;
+  if (frames_ <= warmUp_) return;
+  steadySum_.logic += f.logic;
+  steadySum_.physics += f.physics;
+  steadySum_.navigation += f.navigation;
+  steadySum_.drawing += f.drawing;
+  steadyAllocations_ += allocations;
+  ++steadyFrames_;
+}
+
+FrameSplit FrameStats::Recent() const {
+  std::size_t n = std::min(frames_, kWindow);
+  FrameSplit s;
+  for (std::size_t i = 0; i < n; ++i) {
+    s.logic += recent_[i].logic;
+    s.physics += recent_[i].physics;
+    s.navigation += recent_[i].navigation;
+    s.drawing += recent_[i].drawing;
+  }
+  if (n == 0) return s;
+  double k = 1.0 / static_cast<double>(n);
+  return {s.logic * k, s.physics * k, s.navigation * k, s.drawing * k};
+}
+
+double FrameStats::RecentWorstFrame() const {
+  std::size_t n = std::min(frames_, kWindow);
+  double worst = 0;
+  for (std::size_t i = 0; i < n; ++i) worst = std::max(worst, recent_[i].Simulation() + recent_[i].drawing);
+  return worst;
+}
+
+FrameSplit FrameStats::SteadyMean() const {
+  if (steadyFrames_ == 0) return {};
+  double k = 1.0 / static_cast<double>(steadyFrames_);
+  return {steadySum_.logic * k, steadySum_.physics * k, steadySum_.navigation * k, steadySum_.drawing * k};
+}
+
+double FrameStats::SteadyAllocationsPerFrame() const {
+  return steadyFrames_ == 0 ? 0 : static_cast<double>(steadyAllocations_) / static_cast<double>(steadyFrames_);
+}
+
+}  // namespace bistro

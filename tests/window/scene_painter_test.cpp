@@ -1,0 +1,141 @@
+#include "window/scene_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/pool.h"
+#include "platform/core/world.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/present/world_text.h"
+#include "platform/ui/ui.h"
+
+namespace bistro {
+namespace {
+
+// The painter fills a batch with no GL behind it: only drawing needs a context.
+struct Painted {
+  gfx::ShapeBatch shapes;
+  ScenePainter painter;
+  void Paint(World& w, PaintOptions o = {}) { painter.Paint(w, shapes, o); }
+};
+
+TEST(ScenePainter, FindsTheCookAndDrawsItAsACapsuleWithAFace) {
+  World w;
+  GameObject* player = w.scene.CreateObject("Player");
+  player->SetTag("Player");
+  player->SetLocalPosition({6, 0, -2});
+  player->AddComponent<CharacterController>();
+  Painted p;
+  p.Paint(w);
+  ASSERT_TRUE(p.painter.cookFound());
+  EXPECT_TRUE(Near(p.painter.cookPosition(), {6, 0, -2}));
+  // A cylinder, two spheres and the face's box.
+  EXPECT_EQ(p.shapes.shapeCount(), 4u);
+  EXPECT_EQ(RoleOf(*player), Role::Cook);
+}
+
+TEST(ScenePainter, RolesComeFromTagsAndComponentKinds) {
+  World w;
+  GameObject* customer = w.scene.CreateObject("Customer");
+  GameObject* guest = w.scene.CreateObject("Guest");
+  GameObject* helper = w.scene.CreateObject("CookHelper");
+  GameObject* crate = w.scene.CreateObject("Crate");
+  EXPECT_EQ(RoleOf(*customer), Role::Customer);
+  EXPECT_EQ(RoleOf(*guest), Role::Other);
+  EXPECT_EQ(RoleOf(*helper), Role::Helper);
+  EXPECT_EQ(RoleOf(*crate), Role::Other);
+  EXPECT_NE(palette::ForRole(Role::Cook), palette::ForRole(Role::Helper));
+}
+
+TEST(ScenePainter, PooledKindsByNameAndEachFoodItsOwnColour) {
+  EXPECT_EQ(KindOfName("Tray"), PoolTypes::Tray);
+  EXPECT_EQ(KindOfName("Hamburger"), PoolTypes::Hamburger);
+  EXPECT_EQ(KindOfName("Model"), PoolTypes::None);
+  for (int a = 0; a <= 11; ++a)
+    for (int b = a + 1; b <= 11; ++b)
+      EXPECT_NE(palette::ForKind(static_cast<PoolTypes>(a)), palette::ForKind(static_cast<PoolTypes>(b)))
+          << PoolTypeName(static_cast<PoolTypes>(a)) << " and " << PoolTypeName(static_cast<PoolTypes>(b));
+}
+
+TEST(ScenePainter, AStackOfTraysShowsAsAPileAndHiddenObjectsNotAtAll) {
+  World w;
+  GameObject* pile = w.scene.CreateObject("TrayPile");
+  for (int i = 0; i < 5; ++i) {
+    GameObject* tray = w.scene.CreateObject("Tray", pile);
+    tray->SetLocalPosition({0, 0.1f * static_cast<float>(i), 0});
+  }
+  GameObject* hidden = w.scene.CreateObject("Tray", pile);
+  hidden->SetActive(false);
+  Painted p;
+  p.Paint(w);
+  EXPECT_EQ(p.shapes.shapeCount(), 5u);
+}
+
+TEST(ScenePainter, FoodBoxesAndPlatesTakeTheColourOfWhatTheyHoldAndHideTheirModels) {
+  World w;
+  GameObject* box = w.scene.CreateObject("FoodBox");
+  box->AddComponent<FoodElementStackManager>()->foodType = PoolTypes::Tomato;
+  // The box's models of every kind are children named as kinds: not drawn again.
+  w.scene.CreateObject("Tomato", box);
+  w.scene.CreateObject("Meat", box);
+  GameObject* plate = w.scene.CreateObject("PlateReady");
+  plate->AddComponent<PlateElementStackManager>()->plateType = PoolTypes::Pizza;
+  w.scene.CreateObject("Pizza", plate);
+  Painted p;
+  p.Paint(w);
+  // The box, then the plate's disc and its dish.
+  EXPECT_EQ(p.shapes.shapeCount(), 3u);
+}
+
+TEST(ScenePainter, TriggerZonesAreFloorPadsNamedAndWorldTextsAreLabels) {
+  World w;
+  GameObject* counter = w.scene.CreateObject("MeatCounter");
+  auto* zone = counter->AddComponent<BoxCollider>();
+  zone->isTrigger = true;
+  zone->size = {2, 2, 2};
+  GameObject* price = w.scene.CreateObject("Price", counter);
+  price->SetLocalPosition({0, 2.5f, 0});
+  price->AddComponent<WorldText>()->text = "$12";
+  GameObject* empty = w.scene.CreateObject("Empty", counter);
+  empty->AddComponent<WorldText>();
+  Painted p;
+  p.Paint(w);
+  EXPECT_EQ(p.shapes.shapeCount(), 1u);
+  ASSERT_EQ(p.painter.labels().size(), 2u);
+  EXPECT_EQ(p.painter.labels()[0].text, "MeatCounter");
+  EXPECT_TRUE(p.painter.labels()[0].small);
+  EXPECT_EQ(p.painter.labels()[1].text, "$12");
+  EXPECT_TRUE(Near(p.painter.labels()[1].at, {0, 2.5f, 0}));
+  p.Paint(w, PaintOptions{.names = false});
+  EXPECT_EQ(p.painter.labels().size(), 1u);
+}
+
+TEST(ScenePainter, ScreenOverlaysAreLeftToTheOverlay) {
+  World w;
+  GameObject* canvas = w.scene.CreateObject("Canvas");
+  GameObject* count = w.scene.CreateObject("Count", canvas);
+  count->AddComponent<RectTransform>();
+  count->AddComponent<Text>()->text = "12";
+  // The canvas's event log keeps its manager on a child of no rect.
+  w.scene.CreateObject("EventLog", canvas);
+  EXPECT_TRUE(IsOverlayRoot(*canvas));
+  EXPECT_FALSE(IsOverlayRoot(*count));
+  Painted p;
+  p.Paint(w);
+  EXPECT_TRUE(p.painter.labels().empty());
+}
+
+TEST(ScenePainter, ASteadySceneIsPaintedWithoutGrowingItsLists) {
+  World w;
+  GameObject* pile = w.scene.CreateObject("MoneyPile");
+  for (int i = 0; i < 200; ++i) w.scene.CreateObject("MoneyPrefab", pile);
+  Painted p;
+  p.Paint(w);
+  std::size_t first = p.shapes.shapeCount();
+  for (int i = 0; i < 3; ++i) p.Paint(w);
+  EXPECT_EQ(p.shapes.shapeCount(), first);
+  EXPECT_EQ(first, 200u);
+}
+
+}  // namespace
+}  // namespace bistro
