@@ -14,7 +14,9 @@ class DinnerDoor {
  public:
   // `readyToDinner`: a wave is waiting and the dinner can be started.
   virtual bool GetReadyForDinner() const = 0;
-  // Starts the dinner and releases the wave; run as the caller's sequence.
+  // Starts the dinner and releases the wave. It runs as the dinner zone's
+  // sequence, so it stops with the zone, not with the controller: after each
+  // wait it must find the controller again (through a Ref) before using it.
   virtual Routine DinnerServeStartButtonEvent() = 0;
   // The rattle of the door while a large wave waits, until killed.
   virtual void DoorAnim() = 0;
