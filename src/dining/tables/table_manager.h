@@ -16,8 +16,8 @@ class TableManager : public Component {
   BISTRO_COMPONENT(TableManager)
 
  public:
-  // Kept for the level's own scripts; the game never sets it and finds the
-  // level's manager through ActiveTableManager() instead.
+  // Never set: a level has a manager of its own, which the game finds
+  // through ActiveTableManager().
   static inline WorldInstance<TableManager> Instance;
 
   std::vector<Ref<TableOwnership>> openedTables;  // in opening order
