@@ -115,6 +115,11 @@ TEST_F(DinnerAreaTest, TheDoorOpensWithTheDinnerAndClosesAtEitherEnd) {
   dinner->StartDinner();
   dinner->EndMapChangeDinner();
   EXPECT_EQ(controller->doors, "still open close still open close ");
+  area->gameObject().scene().Destroy(&area->gameObject());
+  w.Frame(kStep);
+  dinner->StartDinner();
+  dinner->EndDinner();
+  EXPECT_EQ(controller->doors, "still open close still open close ") << "a zone gone hears nothing";
 }
 
 TEST_F(DinnerAreaTest, ThePopOutButtonGrowsOnceAndHidesAtOnce) {
