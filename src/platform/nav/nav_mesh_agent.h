@@ -62,6 +62,8 @@ class NavMeshAgent : public Component {
   Vec3 velocity_{};
   float remainingDistance_ = 0;
   bool hasPath_ = false;
+  bool partialSaid_ = false;  // the cut way has been logged
+  bool moveQueued_ = false;   // planned once the obstacles just switched stand
   // The avoidance and motion settings last handed to the crowd.
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
   int appliedAvoidance_ = -1;

@@ -16,6 +16,7 @@ void NavSurface::Describe(FieldVisitor& v) {
   Field(v, "cellSize", cellSize);
   Field(v, "cellHeight", cellHeight);
   Field(v, "maxAgents", maxAgents);
+  Field(v, "maxObstacles", maxObstacles);
 }
 
 void NavSurface::OnEnable() { gameObject().scene().world().navigation.SetSurface(*this); }

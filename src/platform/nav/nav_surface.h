@@ -18,6 +18,7 @@ class NavSurface : public Component {
   float cellSize = 0.3f;
   float cellHeight = 0.2f;
   int maxAgents = 64;
+  int maxObstacles = 128;
 
   void Describe(FieldVisitor& v) override;
   void OnEnable() override;

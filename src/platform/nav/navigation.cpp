@@ -13,6 +13,7 @@
 
 #include "platform/core/world.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/physics/collider.h"
 
@@ -94,6 +95,8 @@ void Navigation::Clear() {
     a->crowdIndex_ = -1;
   }
   agents_.clear();
+  for (NavObstacle* o : obstacles_) o->nav_ = nullptr;
+  obstacles_.clear();
   surface_ = nullptr;
   DropMesh();
 }
@@ -105,7 +108,8 @@ void Navigation::DropMesh() {
   crowd_ = dtAllocCrowd();
   filter_ = nullptr;
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
-  mesh_.reset();
+  for (NavObstacle* o : obstacles_) o->ref_ = 0;
+  tiles_.reset();
 }
 
 void Navigation::SetSurface(NavSurface& s) {
@@ -122,7 +126,7 @@ void Navigation::ForgetSurface(NavSurface& s) {
 
 bool Navigation::EnsureBuilt() {
   if (dirty_ && surface_ && !building_) Build();
-  return mesh_ != nullptr;
+  return tiles_ != nullptr;
 }
 
 bool Navigation::Build() {
@@ -131,7 +135,8 @@ bool Navigation::Build() {
   if (!surface_) return false;
   building_ = true;
   const NavSurface& s = *surface_;
-  NavBuildSettings settings{s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlope, s.cellSize, s.cellHeight};
+  NavBuildSettings settings{s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlope,
+                            s.cellSize,   s.cellHeight,  s.maxObstacles};
   agentHeight_ = s.agentHeight;
   NavGeometry geometry;
   std::vector<Collider*> colliders;
@@ -142,12 +147,12 @@ bool Navigation::Build() {
     Corners(*c, corners);
     geometry.AddBox(corners, c->GetComponent<NavWalkable>() != nullptr);
   }
-  mesh_ = BuildNavMesh(geometry, settings);
-  bool ok = mesh_ && dtStatusSucceed(query_->init(mesh_.get(), kQueryNodes));
+  tiles_ = BuildNavTiles(geometry, settings);
+  bool ok = tiles_ && dtStatusSucceed(query_->init(tiles_->mesh(), kQueryNodes));
   if (ok) {
     float maxRadius = s.agentRadius;
     for (const NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
-    ok = crowd_->init(std::max(s.maxAgents, 1), maxRadius, mesh_.get());
+    ok = crowd_->init(std::max(s.maxAgents, 1), maxRadius, tiles_->mesh());
   }
   if (!ok) {
     s.gameObject().scene().world().log.Error(s.gameObject().Path() +
@@ -158,6 +163,9 @@ bool Navigation::Build() {
   }
   SetAvoidanceQualities(*crowd_);
   filter_ = crowd_->getFilter(0);
+  for (NavObstacle* o : obstacles_) PlaceObstacle(*o);
+  tiles_->Update();
+  obstaclesMoved_ = false;
   for (NavMeshAgent* a : agents_) AddToCrowd(*a);
   building_ = false;
   return true;
@@ -177,15 +185,42 @@ bool Navigation::NearestPoint(Vec3 p, float reach, Vec3& out) {
 void Navigation::Register(NavMeshAgent& a) {
   if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
   a.nav_ = this;
-  if (mesh_) AddToCrowd(a);
+  if (tiles_) AddToCrowd(a);
 }
 
 void Navigation::Unregister(NavMeshAgent& a) {
-  if (a.crowdIndex_ >= 0 && mesh_) crowd_->removeAgent(a.crowdIndex_);
+  if (a.crowdIndex_ >= 0 && tiles_) crowd_->removeAgent(a.crowdIndex_);
   a.crowdIndex_ = -1;
   a.nav_ = nullptr;
   a.velocity_ = {};
   agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
+}
+
+void Navigation::AddObstacle(NavObstacle& o) {
+  if (std::find(obstacles_.begin(), obstacles_.end(), &o) == obstacles_.end()) obstacles_.push_back(&o);
+  o.nav_ = this;
+  if (tiles_ && !o.ref_) PlaceObstacle(o);
+}
+
+void Navigation::PlaceObstacle(NavObstacle& o) {
+  const NavObstacle::Footprint f = o.WorldFootprint();
+  o.ref_ = tiles_->AddObstacle({f.center, f.halfExtents, f.yaw, f.cylinder});
+  if (!o.ref_) {
+    o.gameObject().scene().world().log.Error(o.gameObject().Path() +
+                                             ": NavObstacle: the walkable surface holds no more obstacles");
+    return;
+  }
+  obstaclesMoved_ = true;
+}
+
+void Navigation::RemoveObstacle(NavObstacle& o) {
+  o.nav_ = nullptr;
+  if (o.ref_ && tiles_) {
+    tiles_->RemoveObstacle(o.ref_);
+    obstaclesMoved_ = true;
+  }
+  o.ref_ = 0;
+  obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &o), obstacles_.end());
 }
 
 void Navigation::ApplyParameters(NavMeshAgent& a) {
@@ -232,6 +267,15 @@ void Navigation::AddToCrowd(NavMeshAgent& a) {
 }
 
 bool Navigation::RequestMove(NavMeshAgent& a, Vec3 target) {
+  a.moveQueued_ = false;
+  if (obstaclesMoved_) {
+    // The surface changes before the agents next move: plan on it as it will
+    // be, not as it was.
+    a.moveQueued_ = true;
+    a.destination_ = target;
+    a.hasPath_ = true;
+    return true;
+  }
   Log& log = a.gameObject().scene().world().log;
   const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
   float centre[3], extents[3] = {a.radius * 4 + 2, agentHeight_ * 2 + 2, a.radius * 4 + 2}, nearest[3];
@@ -258,6 +302,7 @@ bool Navigation::RequestMove(NavMeshAgent& a, Vec3 target) {
     dtVcopy(nearest, closest);
   }
   a.destination_ = FromDt(nearest);
+  a.partialSaid_ = false;
   a.hasPath_ = crowd_->requestMoveTarget(a.crowdIndex_, targetRef, nearest);
   a.remainingDistance_ = a.hasPath_ ? Distance(FromDt(ag->npos), a.destination_) : 0.0f;
   return a.hasPath_;
@@ -270,6 +315,7 @@ bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
   dtPolyRef ref = 0;
   query_->findNearestPoly(centre, extents, filter_, &ref, nearest);
   if (!ref || !ag) return false;
+  a.moveQueued_ = false;
   // In place, so the agent keeps its slot and the crowd's order stays as it was.
   ag->corridor.reset(ref, nearest);
   ag->boundary.reset();
@@ -293,6 +339,7 @@ bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
 }
 
 void Navigation::ResetPath(NavMeshAgent& a) {
+  a.moveQueued_ = false;
   if (a.crowdIndex_ >= 0) crowd_->resetMoveTarget(a.crowdIndex_);
   a.hasPath_ = false;
   a.remainingDistance_ = 0;
@@ -318,6 +365,15 @@ void Navigation::ReadBack(NavMeshAgent& a) {
     a.remainingDistance_ = Distance(pos, a.destination_);
     return;
   }
+  if (ag->partial && !a.partialSaid_) {
+    // Planned again (an obstacle came between) and the way is cut: said
+    // once, and the agent goes as near as it can.
+    a.partialSaid_ = true;
+    const Vec3 nearest = FromDt(ag->corridor.getTarget());
+    a.gameObject().scene().world().log.Info(a.gameObject().Path() + ": NavMeshAgent: " + Point(a.destination_) +
+                                            " cannot be reached; going to the nearest point " + Point(nearest));
+    a.destination_ = nearest;
+  }
   // Along the corners the crowd steers by; past the last known corner the
   // rest is counted as the straight line to the destination.
   float left = 0;
@@ -342,7 +398,16 @@ void Navigation::ReadBack(NavMeshAgent& a) {
 }
 
 void Navigation::Update(float dt) {
-  if (!EnsureBuilt() || agents_.empty()) return;
+  if (!EnsureBuilt()) return;
+  // Obstacles switched since the last frame stand (or are gone) before anyone
+  // moves; paths through a rebuilt tile are planned again by the crowd.
+  if (obstaclesMoved_) {
+    tiles_->Update();
+    obstaclesMoved_ = false;
+    for (NavMeshAgent* a : agents_)
+      if (a->moveQueued_ && a->crowdIndex_ >= 0) RequestMove(*a, a->destination_);
+  }
+  if (agents_.empty()) return;
   for (NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0) continue;
     if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||

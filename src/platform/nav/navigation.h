@@ -1,6 +1,7 @@
 #pragma once
 // A world's navigation: the walkable surface's mesh, the queries on it and the
 // crowd of agents walking it. Agents move in Update, once a frame.
+#include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -15,6 +16,7 @@ namespace bistro {
 
 class NavSurface;
 class NavMeshAgent;
+class NavObstacle;
 
 class Navigation {
  public:
@@ -31,17 +33,22 @@ class Navigation {
   void RequestBuild() { dirty_ = true; }
   // Builds the surface now and puts every agent back on it.
   bool Build();
-  bool built() const { return mesh_ != nullptr; }
+  bool built() const { return tiles_ != nullptr; }
   // The walkable surface as built, for drawing it; null while there is none.
-  const dtNavMesh* mesh() const { return mesh_.get(); }
+  const dtNavMesh* mesh() const { return tiles_ ? tiles_->mesh() : nullptr; }
 
   void Register(NavMeshAgent& a);
   void Unregister(NavMeshAgent& a);
 
+  // Obstacles stand in the surface from the next navigation update on.
+  void AddObstacle(NavObstacle& o);
+  void RemoveObstacle(NavObstacle& o);
+
   // The point of the surface nearest `p`, within `reach` sideways.
   bool NearestPoint(Vec3 p, float reach, Vec3& out);
 
-  // Moves every agent by `dt`.
+  // Rebuilds the tiles the obstacles switched since the last call touched,
+  // then moves every agent by `dt`.
   void Update(float dt);
 
  private:
@@ -54,15 +61,18 @@ class Navigation {
   void ResetPath(NavMeshAgent& a);
   void ReadBack(NavMeshAgent& a);
   void DropMesh();
+  void PlaceObstacle(NavObstacle& o);
 
   NavSurface* surface_ = nullptr;
   bool dirty_ = false;
   bool building_ = false;
-  NavMeshPtr mesh_;
+  std::unique_ptr<NavTiles> tiles_;
+  bool obstaclesMoved_ = false;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   const dtQueryFilter* filter_ = nullptr;
   std::vector<NavMeshAgent*> agents_;  // in the order they came
+  std::vector<NavObstacle*> obstacles_;  // in the order they came
   std::vector<unsigned int> pathScratch_;
   float agentHeight_ = 2.0f;
 };
