@@ -1,6 +1,7 @@
 #include "economy/money_collector.h"
 
 #include "economy/money_links.h"
+#include "economy/upgrade_manager.h"
 #include "frame/canvas_manager.h"
 #include "frame/money_manager.h"
 #include "frame/pool.h"
@@ -85,12 +86,18 @@ void MoneyCollector::Arrived(ObjRef ref) {
   MoneyManager::Increment(value, true);
   PunchPanel();
   TutorialSteps::EndIfStep(kFirstPickupStep, false);
-  UpgradePrices* upgrades = Seam<UpgradePrices>::Find();
-  if (upgrades && MoneyManager::money() >= upgrades->UpgradeTutorialPrice() &&
-      TutorialSteps::StoredStep() <= kUpgradeStep) {
+  if (const int* offerAt = UpgradeTutorialPrice();
+      offerAt && MoneyManager::money() >= *offerAt && TutorialSteps::StoredStep() <= kUpgradeStep) {
     world().store->SetInt(StoredKeys::kIsUpgradeShowed, 1);
     if (TutorialSteps* tutorial = TutorialSteps::Find()) tutorial->StartTutorial(kUpgradeStep, true);
   }
+}
+
+const int* MoneyCollector::UpgradeTutorialPrice() {
+  // The first price of the second upgrade: enough money to buy it.
+  UpgradeManager* upgrades = UpgradeManager::instance.get();
+  if (!upgrades || upgrades->upgrades.size() < 2 || upgrades->upgrades[1].upgradePrices.empty()) return nullptr;
+  return &upgrades->upgrades[1].upgradePrices[0];
 }
 
 void MoneyCollector::ThiefNoteArrived(ObjRef ref) {

@@ -48,6 +48,8 @@ class MoneyCollector : public Component {
   void Arrived(ObjRef note);
   void ThiefNoteArrived(ObjRef note);
   void PunchPanel();
+  // None without an upgrade manager holding a second upgrade with a price.
+  static const int* UpgradeTutorialPrice();
 
   TweenHandle panelPunch_;
 };

@@ -5,9 +5,6 @@
 // thief's floor money implements it on its component; the collector finds it
 // on whatever it touches.
 //
-// UpgradePrices (Seam<UpgradePrices>, provided by the upgrades): the price
-// that offers the upgrade tutorial. Without it the pickup never offers it.
-//
 // VersusBackButton (Seam<VersusBackButton>, provided by the versus match): the
 // button back from the versus scene, shown when the pickup ends the tutorial's
 // hand-over to the versus mode. Without it there is no button to show.
@@ -29,15 +26,6 @@ class ThiefBanknote {
 
  protected:
   ~ThiefBanknote() = default;
-};
-
-class UpgradePrices {
- public:
-  // The first price of the second upgrade.
-  virtual int UpgradeTutorialPrice() const = 0;
-
- protected:
-  ~UpgradePrices() = default;
 };
 
 class VersusBackButton {

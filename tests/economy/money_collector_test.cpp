@@ -4,6 +4,7 @@
 
 #include "dining/dinner/dinner_fixture.h"
 #include "economy/money_links.h"
+#include "economy/upgrade_manager.h"
 #include "frame/pool.h"
 #include "frame/wallet_fixture.h"
 #include "platform/physics/rigidbody.h"
@@ -29,10 +30,8 @@ class FakeThiefMoney : public Component, public ThiefBanknote {
   int TakeOneFromPlane() override { return g_thief.moneyOnPlane--; }
 };
 
-struct FakeScreens : UpgradePrices, VersusBackButton {
-  int price = 1000;
+struct FakeScreens : VersusBackButton {
   int backButtons = 0;
-  int UpgradeTutorialPrice() const override { return price; }
   void ShowBackToNormalSceneButton() override { ++backButtons; }
 };
 FakeScreens* g_screens = nullptr;
@@ -46,7 +45,6 @@ struct MoneyCollectorTest : testing::WalletFixture {
   GameObject* panel = nullptr;
   Pool* pool = nullptr;
   FakeScreens screens;
-  const Seam<UpgradePrices>::Override prices{[]() -> UpgradePrices* { return g_screens; }};
   const Seam<VersusBackButton>::Override back{[]() -> VersusBackButton* { return g_screens; }};
 
   void SetUp() override {
@@ -183,6 +181,9 @@ TEST_F(MoneyCollectorTest, EachThiefNoteIsPickedUpOnceAndTheLastOneStoresTheWall
 
 TEST_F(MoneyCollectorTest, TheTutorialHearsTheFirstPickupTheUpgradeOfferAndTheVersusHandOff) {
   auto* tutorial = w.scene.CreateObject("Tutorial")->AddComponent<FakeTutorial>();
+  auto* upgrades = w.scene.CreateObject("Upgrades")->AddComponent<UpgradeManager>();
+  upgrades->upgrades.resize(2);
+  Run(kDt);
   struct Case {
     int step;
     bool tutorialActive;
@@ -194,6 +195,8 @@ TEST_F(MoneyCollectorTest, TheTutorialHearsTheFirstPickupTheUpgradeOfferAndTheVe
   const Case cases[] = {
       {9, true, 100000, {"end"}, false, 0},
       {10, true, 0, {"start 10 saved"}, true, 0},
+      {10, true, 100000, {}, false, 0},
+      {4, true, 0, {"start 10 saved"}, true, 0},
       {11, true, 0, {}, false, 0},
       {13, true, 100000, {"end"}, false, 1},
       {13, false, 100000, {}, false, 0},
@@ -204,7 +207,7 @@ TEST_F(MoneyCollectorTest, TheTutorialHearsTheFirstPickupTheUpgradeOfferAndTheVe
     w.store->SetInt(StoredKeys::kCurrentTutorial, c.step);
     w.store->SetInt(StoredKeys::kTutorialActive, c.tutorialActive ? 1 : 0);
     w.store->SetInt(StoredKeys::kIsUpgradeShowed, 0);
-    screens.price = c.price;
+    upgrades->upgrades[1].upgradePrices = {c.price};
     screens.backButtons = 0;
     CanvasManager::instance->gameObject().SetActive(true);
     Notes(1, 1);
