@@ -196,11 +196,18 @@ class KitchenKit {
         carry->GiveNewTypeToFoodBox(food);
   }
 
-  void StandAt(GameObject& body, Vec3 at) { body.SetPosition(at); }
-  void StandInCook(GameObject& body, const Station& s) { body.SetPosition(s.root->position()); }
-  void StandInInput(GameObject& body, const Station& s) { body.SetPosition(s.root->position() + kInputOffset); }
-  void StandInOutput(GameObject& body, const Station& s) { body.SetPosition(s.root->position() + kOutputOffset); }
-  void Leave(GameObject& body) { body.SetPosition(kAway); }
+  // Puts a body somewhere at once. Whatever was moving it stops first: a
+  // station leading the player to his place would otherwise pull him back
+  // within the frame, before a physics step saw him gone whenever that frame
+  // has no step of its own.
+  void StandAt(GameObject& body, Vec3 at) {
+    w.tweens.KillTweensOf(body);
+    body.SetPosition(at);
+  }
+  void StandInCook(GameObject& body, const Station& s) { StandAt(body, s.root->position()); }
+  void StandInInput(GameObject& body, const Station& s) { StandAt(body, s.root->position() + kInputOffset); }
+  void StandInOutput(GameObject& body, const Station& s) { StandAt(body, s.root->position() + kOutputOffset); }
+  void Leave(GameObject& body) { StandAt(body, kAway); }
 
   // A station of cook C named `name` at `at`, accepting `food` and making
   // plates of `dish`; its first frame has run.

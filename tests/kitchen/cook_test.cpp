@@ -142,6 +142,31 @@ TEST_F(CookTest, LeavingMidItemGivesTheBoxBackWithoutAPlate) {
   EXPECT_EQ(s.in->count(), 1) << "and nothing else is started";
 }
 
+// The station leads an entering player to his place over a quarter of a
+// second. Taken away before he is there, he has left, whether or not a
+// physics step falls between his going and the next tween update: at 64
+// frames and 50 steps a second, some frames have no step.
+TEST_F(CookTest, APlayerTakenAwayWhileBeingLedToHisPlaceHasLeft) {
+  s = Board();
+  FillInput(s, 8);
+  const Collider* body_zone = body().GetComponent<BoxCollider>();
+  ASSERT_TRUE(body_zone);
+  for (int frames = 1; frames < static_cast<int>(Cook::kPlaceTime / frame); ++frames) {
+    SCOPED_TRACE(frames);
+    StandInCook(body(), s);
+    for (int i = 0; i < frames; ++i) w.Frame(frame);
+    ASSERT_TRUE(w.physics.IsTouching(*body_zone, *s.cook->col));
+    Leave(body());
+    Run(0.1f);
+    EXPECT_TRUE(Near(body().position(), kAway));
+    EXPECT_FALSE(w.physics.IsTouching(*body_zone, *s.cook->col));
+    EXPECT_TRUE(s.cook->isStop);
+    EXPECT_FALSE(s.cook->currentObject);
+    Run(1);  // free to move again
+  }
+  EXPECT_EQ(s.out->count(), 0) << "no item was finished";
+}
+
 TEST_F(CookTest, FullOutputPopsItsSignOncePerWaitAndWorkResumesWhenOneIsTaken) {
   s = Board("ChopCut", 0.2f);
   s.out->_maxCapacities = {2};
