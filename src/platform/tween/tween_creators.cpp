@@ -126,8 +126,7 @@ Tween Tweens::FloatTo(InplaceFunction<float()> getter, InplaceFunction<void(floa
   Record& r = At(t.handle().handle.slot);
   r.to.x = to;
   r.channel = Record::FloatChannel{std::move(getter), std::move(setter)};
-  r.hasTarget = static_cast<bool>(target.handle);
-  r.target = target.handle;
+  if (target.handle) LinkTarget(t.handle().handle.slot, target.handle);
   return t;
 }
 
@@ -144,8 +143,7 @@ Tween Tweens::ColourTo(InplaceFunction<Color()> getter, InplaceFunction<void(Col
   Record& r = At(t.handle().handle.slot);
   r.cTo = to;
   r.channel = Record::ColourChannel{std::move(getter), std::move(setter)};
-  r.hasTarget = static_cast<bool>(target.handle);
-  r.target = target.handle;
+  if (target.handle) LinkTarget(t.handle().handle.slot, target.handle);
   return t;
 }
 

@@ -75,40 +75,46 @@ Vec3 PunchOffset(Vec3 punch, float duration, int vibrato, float elasticity, Ease
 
 // Each jolt heads roughly opposite the last, strays by up to `randomness`
 // degrees, and is scaled per axis by the strength. The points come from the
-// tween's own seed, so any moment of a shake can be recomputed exactly.
+// tween's own seed, so any moment of a shake can be recomputed exactly: going
+// forward the trail carries on from the slice it last reached, going back it
+// starts again from the seed.
 Vec3 ShakeOffset(Vec3 strength, float duration, int vibrato, float randomness, bool fadeOut,
-                 uint32_t seed, Ease ease, float p) {
+                 uint32_t seed, Ease ease, float p, ShakeTrail& trail) {
   int n = Swings(vibrato, duration);
   int slice = 0;
   float f = 0;
   Locate(n, fadeOut, p, slice, f);
-  Random rng(seed);
-  float angle = rng.Range(0.0f, 360.0f);
-  Vec3 before, after;
-  for (int i = 0; i <= slice; ++i) {
-    float turn = rng.Range(-randomness, randomness);
-    float tilt = rng.Range(-randomness, randomness);
-    before = after;
+  if (slice < trail.slice || trail.slice < 0) {
+    trail.rng = Random(seed);
+    trail.angle = trail.rng.Range(0.0f, 360.0f);
+    trail.before = trail.after = Vec3{};
+    trail.slice = -1;
+  }
+  for (int i = trail.slice + 1; i <= slice; ++i) {
+    float turn = trail.rng.Range(-randomness, randomness);
+    float tilt = trail.rng.Range(-randomness, randomness);
+    trail.before = trail.after;
     if (i == n - 1) {
-      after = {};
+      trail.after = {};
       break;
     }
-    if (i > 0) angle += turn - 180.0f;
-    Vec3 dir{std::cos(angle * kDeg2Rad), std::sin(angle * kDeg2Rad), 0};
+    if (i > 0) trail.angle += turn - 180.0f;
+    Vec3 dir{std::cos(trail.angle * kDeg2Rad), std::sin(trail.angle * kDeg2Rad), 0};
     if (i > 0) dir = Quat::AngleAxis(tilt, Vec3::Up()) * dir;
     float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(n) : 1.0f;
-    after = bistro::Scale(dir, strength) * fade;
+    trail.after = bistro::Scale(dir, strength) * fade;
   }
-  return Lerp(before, after, Evaluate(ease, f));
+  trail.slice = slice;
+  return Lerp(trail.before, trail.after, Evaluate(ease, f));
 }
 
 }  // namespace
 
-Vec3 Tweens::Record::Wobble(float p) const {
+Vec3 Tweens::Record::Wobble(float p) {
   bool punch =
       kind == Kind::PunchPosition || kind == Kind::PunchRotation || kind == Kind::PunchScale;
   return punch ? PunchOffset(amount, duration, count, shape, ease, p)
-               : ShakeOffset(amount, duration, count, shape, fadeOut, seed, ease, p);
+               : ShakeOffset(amount, duration, count, shape, fadeOut, seed, ease, p, trail);
 }
 
 // ---------------------------------------------------------------- Time

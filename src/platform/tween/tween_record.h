@@ -78,6 +78,16 @@ enum class Tweens::Aim : uint8_t { Euler, EulerPath, Quaternion };
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
+// How far a shake has drawn its jolts: the slice reached, the generator and
+// heading after it, and the slice's two ends. A shake moving on carries on
+// from here instead of drawing every jolt again each frame.
+struct ShakeTrail {
+  int slice = -1;
+  Random rng{0};
+  float angle = 0;
+  Vec3 before, after;
+};
+
 struct Tweens::Record {
   struct FloatChannel {
     InplaceFunction<float()> get;
@@ -120,10 +130,14 @@ struct Tweens::Record {
   // Place in the parent sequence, and a sequence's own children.
   uint32_t parent = kNone, prev = kNone, next = kNone;
   uint32_t first = kNone, last = kNone;
+  // Neighbours among the records aimed at the same object slot.
+  uint32_t prevOfTarget = kNone, nextOfTarget = kNone;
+  uint64_t born = 0;     // creation rank: top-level records run in this order
   float start = 0;       // in the parent's timeline
   float lastPlaced = 0;  // where Join puts the next child
   InplaceFunction<void()> onComplete;
   std::variant<std::monostate, FloatChannel, ColourChannel> channel;
+  ShakeTrail trail;
 
   bool Endless() const { return loops < 0 && duration > 0; }
   int LoopCount() const { return loops > 1 ? loops : 1; }
@@ -142,7 +156,7 @@ struct Tweens::Record {
   float LoopEnd(int k) const { return OddLoop(k) ? 0.0f : duration; }
   float LoopBegin(int k) const { return OddLoop(k) ? duration : 0.0f; }
   // Offset of a punch or shake from its start value.
-  inline Vec3 Wobble(float p) const;  // defined with the wobble maths
+  inline Vec3 Wobble(float p);  // defined with the wobble maths
 };
 
 struct Tweens::Chunk {

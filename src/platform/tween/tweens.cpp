@@ -83,6 +83,7 @@ void Tweens::Grow() {
   dying_.reserve(cap);
   pending_.reserve(cap);
   order_.reserve(cap);
+  matches_.reserve(cap);
   for (uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
 }
 
@@ -91,12 +92,42 @@ uint32_t Tweens::Allocate() {
   uint32_t slot = free_.back();
   free_.pop_back();
   // Free slots are already blank: Free and Clear reset them.
-  At(slot).serial = NextSerial();
+  Record& r = At(slot);
+  r.serial = NextSerial();
+  r.born = ++born_;
   return slot;
+}
+
+void Tweens::LinkTarget(uint32_t slot, Handle target) {
+  Record& r = At(slot);
+  r.hasTarget = true;
+  r.target = target;
+  if (target.slot >= byTarget_.size()) {
+    std::size_t size = std::max<std::size_t>(byTarget_.size() * 2, 1024);
+    while (size <= target.slot) size *= 2;
+    byTarget_.resize(size, kNone);
+  }
+  uint32_t& head = byTarget_[target.slot];
+  r.prevOfTarget = kNone;
+  r.nextOfTarget = head;
+  if (head != kNone) At(head).prevOfTarget = slot;
+  head = slot;
+}
+
+void Tweens::UnlinkTarget(uint32_t slot) {
+  Record& r = At(slot);
+  if (r.prevOfTarget != kNone) {
+    At(r.prevOfTarget).nextOfTarget = r.nextOfTarget;
+  } else {
+    byTarget_[r.target.slot] = r.nextOfTarget;
+  }
+  if (r.nextOfTarget != kNone) At(r.nextOfTarget).prevOfTarget = r.prevOfTarget;
+  r.prevOfTarget = r.nextOfTarget = kNone;
 }
 
 void Tweens::Free(uint32_t slot) {
   Record& r = At(slot);
+  if (r.hasTarget) UnlinkTarget(slot);
   for (uint32_t c = r.first; c != kNone;) {
     uint32_t next = At(c).next;
     Free(c);
@@ -120,10 +151,7 @@ Tween Tweens::Create(Kind kind, GameObject* obj, float duration) {
   Record& r = At(slot);
   r.kind = kind;
   r.duration = duration > 0 ? duration : 0.0f;
-  if (obj) {
-    r.hasTarget = true;
-    r.target = obj->handle();
-  }
+  if (obj) LinkTarget(slot, obj->handle());
   order_.push_back(HandleOf(slot));
   ++activeCount_;
   return Tween(this, TweenHandle{HandleOf(slot)});
@@ -246,38 +274,62 @@ void Tweens::Kill(TweenHandle h, bool complete) {
   Flush();
 }
 
-int Tweens::KillMatching(uint32_t slot, Handle target, bool complete) {
-  Record& r = At(slot);
-  if (r.state != State::Active) return 0;
-  if (r.hasTarget && r.target == target) {
-    if (complete) {
-      CompleteNow(slot);
-    } else {
-      Drop(slot);
-    }
-    return 1;
+// Whether record a comes before record b in a walk of the top-level records
+// in creation order, each sequence's children in placement order.
+bool Tweens::RunsBefore(uint32_t a, uint32_t b) const {
+  const uint32_t ra = Root(a), rb = Root(b);
+  if (ra != rb) return At(ra).born < At(rb).born;
+  auto depth = [this](uint32_t s) {
+    int d = 0;
+    for (; At(s).parent != kNone; s = At(s).parent) ++d;
+    return d;
+  };
+  int da = depth(a), db = depth(b);
+  // Neither is inside the other: only sequences hold records, and no
+  // sequence is aimed at an object.
+  for (; da > db; --da) a = At(a).parent;
+  for (; db > da; --db) b = At(b).parent;
+  while (At(a).parent != At(b).parent) {
+    a = At(a).parent;
+    b = At(b).parent;
   }
-  int killed = 0;
-  for (uint32_t c = r.first; c != kNone; c = At(c).next)
-    killed += KillMatching(c, target, complete);
-  return killed;
+  for (uint32_t c = At(a).next; c != kNone; c = At(c).next)
+    if (c == b) return true;
+  return false;
 }
 
 int Tweens::KillTweensOf(const GameObject& target, bool complete) {
+  const Handle aim = target.handle();
+  if (aim.slot >= byTarget_.size() || byTarget_[aim.slot] == kNone) return 0;
   Busy busy(*this);
   const bool wasHolding = holdCalls_;
-  const bool wasIterating = iterating_;
   holdCalls_ = true;
-  iterating_ = true;
-  int killed = 0;
-  const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Handle h = order_[i];
-    const Record* r = Live(h);
-    if (r && r->parent == kNone) killed += KillMatching(h.slot, target.handle(), complete);
+  // Found first and then ended one by one in the order a walk of every
+  // tween would meet them, so completions go out in that order.
+  const std::size_t base = matches_.size();
+  for (uint32_t s = byTarget_[aim.slot]; s != kNone; s = At(s).nextOfTarget) {
+    const Record& r = At(s);
+    if (r.target == aim && r.state == State::Active && At(Root(s)).state == State::Active)
+      matches_.push_back(HandleOf(s));
   }
+  for (std::size_t i = base + 1; i < matches_.size(); ++i)
+    for (std::size_t j = i; j > base && RunsBefore(matches_[j].slot, matches_[j - 1].slot); --j)
+      std::swap(matches_[j], matches_[j - 1]);
+  int killed = 0;
+  for (std::size_t i = base; i < matches_.size(); ++i) {
+    const Record* r = Live(matches_[i]);
+    // Something completed before may have ended it, or the sequence around it.
+    if (!r || r->state != State::Active || At(Root(matches_[i].slot)).state != State::Active)
+      continue;
+    if (complete) {
+      CompleteNow(matches_[i].slot);
+    } else {
+      Drop(matches_[i].slot);
+    }
+    ++killed;
+  }
+  matches_.resize(base);
   holdCalls_ = wasHolding;
-  iterating_ = wasIterating;
   Flush();
   return killed;
 }
@@ -336,6 +388,7 @@ void Tweens::Clear() {
     for (Record& r : chunk->records) r = Record{};
   free_.clear();
   for (auto i = static_cast<uint32_t>(capacity()); i-- > 0;) free_.push_back(i);
+  std::fill(byTarget_.begin(), byTarget_.end(), kNone);
   order_.clear();
   orderDirty_ = false;
   pending_.clear();

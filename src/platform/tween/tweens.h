@@ -185,7 +185,8 @@ class Tweens {
   // Pool sizes, for checking that steady play stops growing them.
   std::size_t capacity() const { return chunks_.size() * kChunk; }
   std::size_t listCapacity() const {
-    return order_.capacity() + free_.capacity() + pending_.capacity() + dying_.capacity();
+    return order_.capacity() + free_.capacity() + pending_.capacity() + dying_.capacity() +
+           matches_.capacity();
   }
 
  private:
@@ -216,6 +217,10 @@ class Tweens {
   Tween CreateWobble(Kind kind, GameObject& obj, Vec3 amount, float duration, int vibrato,
                      float shape, bool fadeOut);
 
+  void LinkTarget(uint32_t slot, Handle target);
+  void UnlinkTarget(uint32_t slot);
+  bool RunsBefore(uint32_t a, uint32_t b) const;
+
   inline GameObject* Target(const Record& r) const;
   inline bool TargetLost(const Record& r) const;
   Record* OpenSequence(TweenHandle seq);
@@ -237,7 +242,6 @@ class Tweens {
   void MarkTree(uint32_t slot, State state);
   void Drop(uint32_t slot);
   void CompleteNow(uint32_t slot);
-  int KillMatching(uint32_t slot, Handle target, bool complete);
   inline void Queue(uint32_t slot);
   void Flush();
 
@@ -246,6 +250,12 @@ class Tweens {
   std::vector<Handle> order_;    // top-level records in creation order; stale entries skipped
   std::vector<Handle> pending_;  // completion calls waiting to go out
   std::vector<Handle> dying_;    // top-level records to free
+  // Per object slot, the first record aimed at an object in that slot (of
+  // this or an earlier occupant): KillTweensOf looks at an object's own
+  // tweens only. Grows by doubling, so only a few objects ever make it grow.
+  std::vector<uint32_t> byTarget_;
+  std::vector<Handle> matches_;  // KillTweensOf's finds; nested calls stack theirs on top
+  uint64_t born_ = 0;
   std::size_t activeCount_ = 0;
   int depth_ = 0;
   bool orderDirty_ = false;  // order_ holds entries of records no longer running on their own

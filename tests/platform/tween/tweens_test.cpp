@@ -226,6 +226,28 @@ TEST_F(TweensTest, ShakesAreBoundedRepeatableAndSettleOnTheStart) {
   EXPECT_EQ(bag->localScale(), Vec3::One());
 }
 
+// A shake stepped frame by frame, forward and then back through a yoyo
+// loop, stands exactly where one jumped straight to that moment stands.
+TEST_F(TweensTest, ShakesDoNotDependOnTheWayTheyGotToAMoment) {
+  for (bool fadeOut : {true, false}) {
+    auto at = [fadeOut](std::vector<float> steps) {
+      World local;
+      local.tweens.Seed(3);
+      GameObject* o = local.scene.CreateObject("pan");
+      local.tweens.ShakePosition(*o, 0.75f, {1, 1, 1}, 20, 90.0f, fadeOut)
+          .SetLoops(2, LoopType::Yoyo)
+          .SetEase(Ease::Linear);
+      for (float dt : steps) local.tweens.Update(dt);
+      return o->localPosition();
+    };
+    const float tick = 1.0f / 64;  // exact in binary, so the clocks agree
+    std::vector<float> forward(32, tick), throughTheTurn(64, tick);
+    EXPECT_EQ(at(forward), at({0.5f})) << "forward, fadeOut " << fadeOut;
+    EXPECT_EQ(at(throughTheTurn), at({1.0f})) << "coming back, fadeOut " << fadeOut;
+    EXPECT_NE(at({0.5f}), Vec3{});
+  }
+}
+
 TEST_F(TweensTest, FloatAndColourFeedTheirSetters) {
   float f = -1;
   Color c{};
@@ -480,6 +502,57 @@ TEST_F(TweensTest, KillTweensOfCountsEveryTweenOfTheObject) {
   EXPECT_EQ(tw.activeCount(), 2u) << "the sequence goes on with its other child";
   EXPECT_EQ(tw.KillTweensOf(*other), 2);
   EXPECT_EQ(tw.activeCount(), 1u);
+}
+
+// Completions go out in the order the tweens run: top-level ones in creation
+// order, a sequence's children in placement order, whenever they were made.
+TEST_F(TweensTest, KillTweensOfCompletesInTheOrderTheTweensRun) {
+  float v = 0;
+  auto set = [&](float x) { v = x; };
+  Tween seq = tw.Sequence();
+  tw.Float(0, 1, 1.0f, set, obj).OnComplete(Note("alone"));
+  seq.Append(tw.Float(0, 2, 1.0f, set, obj).OnComplete(Note("appended")));
+  seq.Insert(0, tw.Float(0, 3, 1.0f, set, obj).OnComplete(Note("inserted")));
+  tw.Move(*obj, {4, 0, 0}, 1.0f).OnComplete(Note("moved"));
+  Step(0.25f);
+  EXPECT_EQ(tw.KillTweensOf(*obj, true), 4);
+  EXPECT_EQ(log, (std::vector<std::string>{"appended@0.25", "inserted@0.25", "alone@0.25",
+                                           "moved@0.25"}));
+  EXPECT_EQ(v, 1.0f) << "the last one run sets the value last";
+  EXPECT_EQ(obj->position(), (Vec3{4, 0, 0}));
+}
+
+// Only the object's own tweens count, never those of an object that had its
+// slot before it, and a completion call may kill tweens of the same object.
+TEST_F(TweensTest, KillTweensOfFindsOnlyTheObjectsOwnTweens) {
+  std::vector<GameObject*> gone;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* o = w.scene.CreateObject("gone");
+    tw.Move(*o, {1, 0, 0}, 1.0f);
+    gone.push_back(o);
+  }
+  for (GameObject* o : gone) w.scene.Destroy(o);
+  Frame(0.1f);
+  std::vector<GameObject*> fresh;
+  for (int i = 0; i < 4; ++i) fresh.push_back(w.scene.CreateObject("fresh"));
+  int calls = 0;
+  Tween later;
+  tw.Scale(*fresh[0], 2.0f, 1.0f).OnComplete([&] {
+    ++calls;
+    later = tw.Move(*fresh[0], {2, 0, 0}, 1.0f);
+    tw.Move(*fresh[0], {3, 0, 0}, 1.0f);
+    EXPECT_EQ(tw.KillTweensOf(*fresh[0]), 2) << "both made by this call";
+  });
+  Tween kept = tw.Scale(*fresh[1], 2.0f, 1.0f);
+  EXPECT_EQ(tw.KillTweensOf(*fresh[2]), 0);
+  EXPECT_EQ(tw.KillTweensOf(*fresh[0], true), 1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(later.IsActive());
+  EXPECT_EQ(fresh[0]->localScale(), (Vec3{2, 2, 2}));
+  EXPECT_TRUE(kept.IsActive());
+  EXPECT_EQ(tw.KillTweensOf(*fresh[1]), 1);
+  Step(0.1f);
+  EXPECT_EQ(tw.activeCount(), 0u) << "the lost objects' tweens went with their objects";
 }
 
 TEST_F(TweensTest, LaterTweensWinWhenTwoDriveTheSameValue) {
