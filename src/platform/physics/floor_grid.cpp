@@ -48,7 +48,12 @@ std::vector<uint32_t>& FloorGrid::CellAt(int32_t x, int32_t z) {
   while (slots_[i].cell != kNone) i = (i + 1) & mask;
   const uint32_t c = static_cast<uint32_t>(count_++);
   slots_[i] = {key, c};
-  if (c >= cells_.size()) cells_.emplace_back();
+  if (c >= cells_.size()) {
+    // Room for the zones of a cell and a few bodies passing through, so
+    // walkers crossing the floor do not keep growing the lists one by one.
+    cells_.emplace_back();
+    cells_.back().reserve(kCellRoom);
+  }
   return cells_[c];
 }
 

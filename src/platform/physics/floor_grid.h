@@ -63,6 +63,7 @@ class FloorGrid {
 
  private:
   static constexpr uint32_t kNone = ~0u;
+  static constexpr std::size_t kCellRoom = 8;
   struct Entry {
     Span span;
     bool filed = false;
