@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "runner/runner.h"
+#include "runner/store_value.h"
 #if BISTRO_WINDOW
 #include "window/play.h"
 #endif
@@ -21,7 +22,7 @@ taken from the clock (between 0.001 and 0.1 s, so a stall never makes a huge
 step). Progress is kept in the save file.
 
 Steering: WASD or the arrow keys, or drag with the mouse or a finger (the
-on-screen joystick); click the overlay's buttons. Escape pauses and resumes,
+on-screen joystick); click the overlay's buttons; the mouse wheel zooms. Escape pauses and resumes,
 leaving the window pauses until it is back, closing it quits. F1 shows the
 frame time split and switches for the walkable surface and the paths.
 
@@ -31,11 +32,18 @@ Options:
                      ~/.local/share/bistro/save.db; the folder is made)
   --script FILE      carry out a script's commands at their times while playing
   --seed S           seed of the game's random numbers (default 1)
+  --store KEY=VALUE  write KEY into the settings store before the game starts,
+                     as 'bistro run' does (it stays in the save); may be
+                     given many times
   --frames N         play N frames of 1/60 s each as fast as possible, then quit
   --screenshot FILE  with --frames: write the last frame as a PNG picture
   --size WxH         window size in pixels (default 1280x720)
+  --zoom Z           the camera's distance, from 0.5 (close) to 3 (far),
+                     default 1; the mouse wheel zooms while playing
   --stats            print the mean frame time, split into simulation and
                      drawing, and heap allocations per drawn frame, at the end
+  --debug            start with the F1 panel open and the walkable surface
+                     and the paths shown
   --help             show this help
 
 Without a display, SDL_VIDEODRIVER=offscreen draws into memory (with
@@ -75,8 +83,8 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       sceneGiven = true;
       continue;
     }
-    if (a == "--stats") {
-      o.stats = true;
+    if (a == "--stats" || a == "--debug") {
+      (a == "--stats" ? o.stats : o.debugPanel) = true;
       continue;
     }
     std::string value;
@@ -86,7 +94,8 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       a = a.substr(0, eq);
       inlineValue = true;
     }
-    if (a != "--save" && a != "--script" && a != "--seed" && a != "--frames" && a != "--screenshot" && a != "--size")
+    if (a != "--save" && a != "--script" && a != "--seed" && a != "--frames" && a != "--screenshot" && a != "--size" &&
+        a != "--zoom" && a != "--store")
       return Usage(err, "unknown option '" + a + "'");
     if (!inlineValue) {
       if (i + 1 >= args.size() || (args[i + 1].starts_with("--") && args[i + 1].size() > 2))
@@ -97,7 +106,21 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     if (a == "--save") o.savePath = value;
     else if (a == "--script") o.scriptPath = value;
     else if (a == "--screenshot") o.screenshotPath = value;
-    else if (a == "--seed") {
+    else if (a == "--store") {
+      std::size_t eq = value.find('=');
+      if (eq == std::string::npos) return Usage(err, "--store takes KEY=VALUE, got '" + value + "'");
+      StoreSetting setting{value.substr(0, eq), {}};
+      std::string why;
+      if (!ValidStoreKey(setting.key, why) || !ParseStoreValue(value.substr(eq + 1), setting.value, why))
+        return Usage(err, "--store " + value + ": " + why);
+      o.store.push_back(std::move(setting));
+    } else if (a == "--zoom") {
+      double z = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), z);
+      if (ec != std::errc() || p != value.data() + value.size() || !(z >= 0.5 && z <= 3))
+        return Usage(err, "--zoom takes a number from 0.5 to 3, got '" + value + "'");
+      o.zoom = static_cast<float>(z);
+    } else if (a == "--seed") {
       if (!ParseNumber(value, o.seed)) return Usage(err, "--seed takes an unsigned integer, got '" + value + "'");
     } else if (a == "--frames") {
       if (!ParseNumber(value, o.frames) || o.frames < 1 || o.frames > 10'000'000)

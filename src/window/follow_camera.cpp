@@ -17,7 +17,7 @@ void FollowCamera::Follow(Vec3 target, float dt, bool snap) {
 
 gfx::Mat4 FollowCamera::ViewProjection(float aspect) const {
   gfx::Mat4 mirror = gfx::Mat4::Scaling({-1, 1, 1});
-  return mirror * gfx::Mat4::Perspective(fovY, aspect, 0.3f, 200) *
+  return mirror * gfx::Mat4::Perspective(fovY, aspect, 0.3f, 300) *
          gfx::Mat4::LookAt(eye(), focus_ + Vec3{0, 0.6f, 0}, Vec3::Up());
 }
 

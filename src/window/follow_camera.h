@@ -12,16 +12,20 @@ namespace bistro {
 class FollowCamera {
  public:
   // The offset of the eye from the cook, and how fast it catches up (1/s).
-  Vec3 offset{0, 10, 8};
+  Vec3 offset{0, 11.5f, 9};
   float catchUp = 6;
   float fovY = 45;
+  // How far out the camera sits: the offset's multiple, kMinZoom to kMaxZoom.
+  static constexpr float kMinZoom = 0.5f, kMaxZoom = 3;
+  void SetZoom(float z) { zoom_ = z < kMinZoom ? kMinZoom : z > kMaxZoom ? kMaxZoom : z; }
+  float zoom() const { return zoom_; }
 
   // Moves towards `target` over `dt` seconds; the first call, or a `snap`,
   // jumps there.
   void Follow(Vec3 target, float dt, bool snap = false);
 
   Vec3 focus() const { return focus_; }
-  Vec3 eye() const { return focus_ + offset; }
+  Vec3 eye() const { return focus_ + offset * zoom_; }
   gfx::Mat4 ViewProjection(float aspect) const;
   // Window pixels (y down) of a world point seen through `viewProjection`;
   // false behind the camera.
@@ -30,6 +34,7 @@ class FollowCamera {
  private:
   Vec3 focus_{};
   bool placed_ = false;
+  float zoom_ = 1;
 };
 
 }  // namespace bistro

@@ -4,7 +4,7 @@
 
 namespace bistro {
 
-void FrameStats::Record(const FrameSplit& f, std::size_t allocations) {
+void FrameStats::Record(const FrameSplit& f, std::size_t allocations, std::size_t drawAllocations) {
   recent_[frames_ % kWindow] = f;
   ++frames_;
   lastAllocations_ = allocations;
@@ -14,6 +14,7 @@ void FrameStats::Record(const FrameSplit& f, std::size_t allocations) {
   steadySum_.navigation += f.navigation;
   steadySum_.drawing += f.drawing;
   steadyAllocations_ += allocations;
+  steadyDrawAllocations_ += drawAllocations;
   ++steadyFrames_;
 }
 
@@ -46,6 +47,14 @@ FrameSplit FrameStats::SteadyMean() const {
 
 double FrameStats::SteadyAllocationsPerFrame() const {
   return steadyFrames_ == 0 ? 0 : static_cast<double>(steadyAllocations_) / static_cast<double>(steadyFrames_);
+}
+
+}  // namespace bistro
+
+namespace bistro {
+
+double FrameStats::SteadyDrawAllocationsPerFrame() const {
+  return steadyFrames_ == 0 ? 0 : static_cast<double>(steadyDrawAllocations_) / static_cast<double>(steadyFrames_);
 }
 
 }  // namespace bistro

@@ -19,7 +19,8 @@ class FrameStats {
  public:
   static constexpr std::size_t kWindow = 120;
 
-  void Record(const FrameSplit& f, std::size_t allocations);
+  // `allocations` over the whole frame, `drawAllocations` of them while drawing.
+  void Record(const FrameSplit& f, std::size_t allocations, std::size_t drawAllocations = 0);
   // Means over the last frames recorded (up to kWindow).
   FrameSplit Recent() const;
   double RecentWorstFrame() const;
@@ -27,6 +28,7 @@ class FrameStats {
   void SetWarmUp(std::size_t frames) { warmUp_ = frames; }
   FrameSplit SteadyMean() const;
   double SteadyAllocationsPerFrame() const;
+  double SteadyDrawAllocationsPerFrame() const;
   std::size_t steadyFrames() const { return steadyFrames_; }
   std::size_t frames() const { return frames_; }
   std::size_t lastAllocations() const { return lastAllocations_; }
@@ -38,6 +40,7 @@ class FrameStats {
   FrameSplit steadySum_{};
   std::size_t steadyFrames_ = 0;
   std::size_t steadyAllocations_ = 0;
+  std::size_t steadyDrawAllocations_ = 0;
   std::size_t lastAllocations_ = 0;
 };
 

@@ -82,8 +82,16 @@ void Overlay::DrawObject(GameObject& o, const CanvasRect& parent, float scale, f
   if (auto* image = o.GetComponent<Image>(); image && image->enabled()) {
     float fill = image->fillAmount();
     ImVec2 filled{a.x + (b.x - a.x) * fill, b.y};
+    // No sprites: a plain white image is a panel's backdrop, dark so that
+    // the game's white texts read on it; money icons are green.
     Color c = image->color;
-    d->AddRectFilled(a, filled, ToImGui(c, 0.85f), 6 * scale);
+    const std::string& sprite = image->sprite;
+    if (sprite.find("money") != std::string::npos || sprite.find("Money") != std::string::npos ||
+        sprite.find("coin") != std::string::npos)
+      c = {0.3f, 0.75f, 0.3f, c.a};
+    else if (c.r > 0.95f && c.g > 0.95f && c.b > 0.95f)
+      c = {0.12f, 0.13f, 0.18f, c.a};
+    d->AddRectFilled(a, filled, ToImGui(c, 0.8f), 6 * scale);
   }
   if (auto* button = o.GetComponent<Button>(); button && button->enabled() && b.x > a.x && b.y > a.y) {
     ImGui::SetCursorScreenPos(a);

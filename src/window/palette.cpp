@@ -64,7 +64,7 @@ Color ForName(std::string_view name) {
   // FNV-1a: stable across runs and machines, unlike std::hash.
   uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return Hsv(static_cast<float>(h % 360) / 360.0f, 0.30f, 0.78f);
+  return Hsv(static_cast<float>(h % 360) / 360.0f, 0.45f, 0.62f);
 }
 
 Color ForTrayMaterial(std::string_view material) {

@@ -6,6 +6,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,7 @@
 #include "runner/embedded_scene.h"
 #include "runner/runner.h"
 #include "runner/script.h"
+#include "runner/store_value.h"
 #include "window/alloc_count.h"
 #include "window/debug_panel.h"
 #include "window/follow_camera.h"
@@ -170,6 +172,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.screenshotPath.empty() && !CanWriteFile(o.screenshotPath, err)) return kExitBadInput;
   const std::string savePath = o.savePath.empty() ? DefaultSavePath() : o.savePath;
   if (!OpenStore(w, savePath, err)) return kExitBadInput;
+  for (const StoreSetting& setting : o.store) PutStoreValue(*w.store, setting.key, setting.value);
   w.analytics = std::make_unique<MemoryAnalytics>();
 
   WindowSession session;
@@ -190,15 +193,17 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
 
   FrameClock clock(kMinFrameTime, kMaxFrameTime, kDefaultFrameTime);
   FollowCamera camera;
+  camera.SetZoom(o.zoom);
   ScenePainter painter;
   Overlay overlay;
   FrameStats stats;
   PaintOptions paint;
+  paint.walkable = paint.paths = o.debugPanel;
   FrameTimings timings;
   w.timings = &timings;
   bool failed = false;
   bool running = true;
-  bool showDebug = false;
+  bool showDebug = o.debugPanel;
   PauseReason pause = PauseReason::None;
   StickDrag drag;
   SDL_FingerID finger = 0;
@@ -239,6 +244,9 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (e.key.keysym.sym == SDLK_ESCAPE)
               setPause(pause == PauseReason::None ? PauseReason::Player : PauseReason::None);
             if (e.key.keysym.sym == SDLK_F1) showDebug = !showDebug;
+            break;
+          case SDL_MOUSEWHEEL:
+            if (!overlay.PointerOverUi()) camera.SetZoom(camera.zoom() * std::pow(0.9f, static_cast<float>(e.wheel.y)));
             break;
           case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -318,6 +326,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
       scriptClock += dt;
 
       const double drawStart = Now();
+      const std::size_t drawAllocationsBefore = HeapAllocations();
       int fbW = 0, fbH = 0;
       SDL_GL_GetDrawableSize(session.window, &fbW, &fbH);
       painter.Paint(w, shapes, paint);
@@ -360,6 +369,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
       // Figures count the renderer's work, not only the handing over of it.
       if (o.stats) glFinish();
       split.drawing = Now() - drawStart;
+      const std::size_t drawAllocations = HeapAllocations() - drawAllocationsBefore;
 
       if (capture && frame >= o.frames) {
         if (!o.screenshotPath.empty() && !WriteScreenshot(o.screenshotPath, fbW, fbH, error)) {
@@ -369,7 +379,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         running = false;
       }
       SDL_GL_SwapWindow(session.window);
-      stats.Record(split, HeapAllocations() - allocationsBefore);
+      stats.Record(split, HeapAllocations() - allocationsBefore, drawAllocations);
     }
     w.Quit();
   } catch (const std::exception& ex) {
@@ -384,10 +394,10 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                   "play: %lld frames at %dx%d on %s\n"
                   "play: mean of the %zu frames after the first 60: simulation %.3f ms (logic %.3f, physics %.3f, "
                   "navigation %.3f), drawing %.3f ms\n"
-                  "play: heap allocations per drawn frame: %.2f\n",
+                  "play: heap allocations per drawn frame: %.2f in all, %.2f of them while drawing\n",
                   frame, o.width, o.height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                   stats.steadyFrames(), m.Simulation() * 1e3, m.logic * 1e3, m.physics * 1e3, m.navigation * 1e3,
-                  m.drawing * 1e3, stats.SteadyAllocationsPerFrame());
+                  m.drawing * 1e3, stats.SteadyAllocationsPerFrame(), stats.SteadyDrawAllocationsPerFrame());
     out << line;
   }
   w.timings = nullptr;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "runner/runner.h"
 
 namespace bistro {
 
@@ -17,7 +20,10 @@ struct PlayOptions {
   std::string screenshotPath;  // with frames: a picture of the last frame
   int width = 1280;
   int height = 720;
+  std::vector<StoreSetting> store;  // written into the store before the game starts
   bool stats = false;          // print the frame-time split at the end
+  float zoom = 1;              // the camera's distance, as a multiple of its usual one
+  bool debugPanel = false;     // open with the F1 panel, the walkable surface and the paths shown
 };
 
 // Where a play keeps its save when none is named: $XDG_DATA_HOME, or

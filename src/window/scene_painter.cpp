@@ -33,14 +33,16 @@ void SetColumn(Mat4& m, int i, Vec3 v) {
   m.m[i * 4 + 2] = v.z;
 }
 
-// A box's footprint laid flat on its own bottom, a few centimetres thick.
+// A box's footprint laid flat on its own bottom, a few centimetres thick;
+// never under the floor, where zones centred on the ground reach.
 Mat4 FloorPad(const Mat4& box, float thickness) {
   Mat4 pad = box;
   Vec3 up = Column(box, 1);
   float height = Length(up);
   Vec3 centre = box.translation();
   SetColumn(pad, 1, height > 1e-6f ? up * (thickness / height) : Vec3{0, thickness, 0});
-  Vec3 bottom = centre - up * 0.5f + Normalized(up) * (thickness * 0.5f + 0.01f);
+  Vec3 bottom = centre - up * 0.5f;
+  bottom.y = std::max(bottom.y, 0.0f) + thickness * 0.5f + 0.01f;
   pad.m[12] = bottom.x, pad.m[13] = bottom.y, pad.m[14] = bottom.z;
   return pad;
 }
@@ -70,17 +72,19 @@ PoolTypes KindOfName(std::string_view name) {
 }
 
 Role RoleOf(const GameObject& o) {
+  bool walks = o.CompareTag("Player") || o.GetComponent<CharacterController>() || o.GetComponent<NavMeshAgent>() ||
+               KindOfName(o.name()) == PoolTypes::Customer;
+  if (!walks) return Role::Other;
   if (o.CompareTag("Player")) return Role::Cook;
-  auto says = [&](std::string_view part) {
-    if (Contains(o.name(), part)) return true;
+  auto has = [&](std::string_view part) {
     for (const auto& c : o.components())
       if (Contains(c->TypeName(), part)) return true;
     return false;
   };
-  if (says("Customer")) return Role::Customer;
-  if (says("Opponent") || says("Rival")) return Role::Rival;
-  if (says("Helper") || says("Staff") || says("Worker")) return Role::Helper;
-  return Role::Other;
+  if (KindOfName(o.name()) == PoolTypes::Customer || has("Customer")) return Role::Customer;
+  if (has("Opponent") || has("Rival")) return Role::Rival;
+  // Whoever else walks the restaurant works in it.
+  return Role::Helper;
 }
 
 bool IsOverlayRoot(const GameObject& root) {
@@ -160,9 +164,7 @@ bool ScenePainter::PaintPooled(const GameObject& o, PoolTypes kind, const Mat4& 
       shapes_->Add(ShapeKind::Box, m * Mat4::Translation({0, 0.22f, 0}) * Mat4::Scaling({0.35f, 0.45f, 0.25f}),
                    palette::ForKind(kind));
       return true;
-    case PoolTypes::Customer:
-      if (!o.GetComponent<CharacterController>() && !o.GetComponent<NavMeshAgent>())
-        PaintCharacter(o, m, {0, 0.9f, 0}, 0.35f, 1.8f);
+    case PoolTypes::Customer:  // a character: drawn by its body
       return false;
     case PoolTypes::PvPOrder:
       shapes_->Add(ShapeKind::Box, m * Mat4::Translation({0, 0.05f, 0}) * Mat4::Scaling({0.4f, 0.1f, 0.4f}),
@@ -186,9 +188,28 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
   if (kind != PoolTypes::None) skipChildren = PaintPooled(o, kind, m);
 
   bool padNamed = false;
+  // A character with no mover of its own (the cook on a rigid body) is drawn
+  // from its first solid collider, as a capsule rather than a crate.
+  const Component* body = nullptr;
+  if (Role role = RoleOf(o); role != Role::Other && !o.GetComponent<CharacterController>() &&
+                             !o.GetComponent<NavMeshAgent>()) {
+    for (const auto& owned : o.components()) {
+      auto* col = dynamic_cast<const Collider*>(owned.get());
+      if (col && col->enabled() && !col->isTrigger) {
+        body = col;
+        break;
+      }
+    }
+    if (auto* box = dynamic_cast<const BoxCollider*>(body))
+      PaintCharacter(o, m, box->center, std::min(box->size.x, box->size.z) * 0.5f, box->size.y);
+    else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(body))
+      PaintCharacter(o, m, capsule->center, capsule->radius, capsule->height);
+    else
+      PaintCharacter(o, m, {0, 0.9f, 0}, 0.35f, 1.8f);
+  }
   for (const auto& owned : o.components()) {
     const Component* c = owned.get();
-    if (!c->enabled()) continue;
+    if (!c->enabled() || c == body) continue;
     if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
       PaintCharacter(o, m, cc->center, cc->radius, cc->height);
     } else if (auto* box = dynamic_cast<const BoxCollider*>(c)) {

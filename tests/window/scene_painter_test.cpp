@@ -4,6 +4,7 @@
 
 #include "frame/pool.h"
 #include "platform/core/world.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/present/world_text.h"
@@ -34,17 +35,34 @@ TEST(ScenePainter, FindsTheCookAndDrawsItAsACapsuleWithAFace) {
   EXPECT_EQ(RoleOf(*player), Role::Cook);
 }
 
-TEST(ScenePainter, RolesComeFromTagsAndComponentKinds) {
+TEST(ScenePainter, RolesAreForWhatWalksAndComeFromTagsAndKinds) {
   World w;
   GameObject* customer = w.scene.CreateObject("Customer");
-  GameObject* guest = w.scene.CreateObject("Guest");
-  GameObject* helper = w.scene.CreateObject("CookHelper");
-  GameObject* crate = w.scene.CreateObject("Crate");
+  GameObject* helper = w.scene.CreateObject("Dishwasher");
+  helper->AddComponent<NavMeshAgent>();
+  // Named like staff, built like scenery: a stack, a purchase zone's points.
+  GameObject* points = w.scene.CreateObject("HelperPoints");
+  points->AddComponent<BoxCollider>();
   EXPECT_EQ(RoleOf(*customer), Role::Customer);
-  EXPECT_EQ(RoleOf(*guest), Role::Other);
   EXPECT_EQ(RoleOf(*helper), Role::Helper);
-  EXPECT_EQ(RoleOf(*crate), Role::Other);
+  EXPECT_EQ(RoleOf(*points), Role::Other);
   EXPECT_NE(palette::ForRole(Role::Cook), palette::ForRole(Role::Helper));
+}
+
+TEST(ScenePainter, ACookOnARigidBodyIsACapsuleNotACrate) {
+  World w;
+  GameObject* player = w.scene.CreateObject("Player");
+  player->SetTag("Player");
+  auto* box = player->AddComponent<BoxCollider>();
+  box->size = {0.8f, 1.8f, 0.8f};
+  box->center = {0, 0.9f, 0};
+  auto* reach = player->AddComponent<BoxCollider>();
+  reach->isTrigger = true;
+  Painted p;
+  p.Paint(w, PaintOptions{.names = false});
+  ASSERT_TRUE(p.painter.cookFound());
+  // The capsule (three shapes), its face, and the trigger's pad; no crate.
+  EXPECT_EQ(p.shapes.shapeCount(), 5u);
 }
 
 TEST(ScenePainter, PooledKindsByNameAndEachFoodItsOwnColour) {
