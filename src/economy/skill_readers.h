@@ -1,0 +1,20 @@
+#pragma once
+// The skills' readers, all in reach from here (cook stations, station
+// stacks, service counters, the player), answer the promotion screen's
+// choice (Seam<SkillEffects>). The VIP guest's payout sits above and is
+// reached through Seam<VipPayout>, provided by the VIP guest; the customers'
+// eating speed will be read by the customer controller once it exists.
+#include "shared/seam.h"
+
+namespace bistro {
+
+class VipPayout {
+ public:
+  // The VIP skill was chosen; its stored level is raised after this.
+  virtual void UpgradeMoneyValue() = 0;
+
+ protected:
+  ~VipPayout() = default;
+};
+
+}  // namespace bistro

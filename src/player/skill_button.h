@@ -1,0 +1,34 @@
+#pragma once
+// One skill offered on the promotion screen: its picture, name and bonus
+// line. A press chooses it: the skill takes effect, play goes on and the
+// skill's stored level goes up by one.
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+#include "player/exp_manager.h"
+
+namespace bistro {
+
+class SkillButton : public Component {
+  BISTRO_COMPONENT(SkillButton)
+
+ public:
+  Ref<Image> skillImage;
+  Ref<Text> skillName;
+  Ref<Text> skillBonus;
+  SkillType skillType = SkillType::EmptySkill;
+  ObjRef animator;
+  Ref<Button> button;
+
+  void Describe(FieldVisitor& v) override;
+  void Start() override;
+
+  void SetSkill(const ExpManager::Skill& offered);
+  void SelectSkill();
+  const ExpManager::Skill& skill() const { return skill_; }
+
+ private:
+  ExpManager::Skill skill_;
+  ButtonConnection onClick_;
+};
+
+}  // namespace bistro
