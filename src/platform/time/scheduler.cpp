@@ -162,6 +162,7 @@ void Scheduler::Resume(uint32_t index) {
   h.resume();
   // The slot vector may have grown while the sequence ran.
   slots_[index].running = false;
+  slots_[index].wait = h.promise().wait;
   if (slots_[index].dead || h.done()) {
     const bool finished = h.done() && !slots_[index].dead;
     const Handle self{index, slots_[index].serial};
@@ -205,7 +206,7 @@ void Scheduler::StopAllOwnedBy(Component& owner) {
 }
 
 bool Scheduler::Ready(const Slot& s, bool endOfFrame) const {
-  const WaitState& w = s.h.promise().wait;
+  const WaitState& w = s.wait;
   using K = WaitState::Kind;
   if (endOfFrame) return w.kind == K::EndOfFrame;
   switch (w.kind) {

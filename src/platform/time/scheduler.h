@@ -70,6 +70,10 @@ class Scheduler {
     bool running = false;
     bool dead = false;
     long long resumedFrame = -1;
+    // What the sequence waits for, copied out of its frame each time it
+    // suspends, so the frame's checks read this list and not every
+    // sequence's coroutine frame.
+    WaitState wait;
   };
   struct Call {
     Handle owner;
