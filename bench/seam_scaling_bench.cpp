@@ -162,10 +162,15 @@ class SeamFloor {
       carrier->stacks.push_back(s);
     }
 
-    // Zones on a square floor; the bodies' circles stay on it.
+    // Zones in rows on the floor; the bodies' circles stay over the rows the
+    // zones fill, so every scale has the same zones and bodies per square
+    // metre (a square of side ceil(sqrt(n)) is only partly filled, and by
+    // how much depends on n).
     const int zones = 40 * load.floor;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(zones))));
-    const float extent = static_cast<float>(side) * kZoneSpacing;
+    const int rows = (zones + side - 1) / side;
+    const float width = static_cast<float>(side) * kZoneSpacing;
+    const float depth = static_cast<float>(rows) * kZoneSpacing;
     GameObject* floor = w.scene.CreateObject("Floor", room);
     for (int i = 0; i < zones; ++i) {
       GameObject* z = w.scene.CreateObject("zone" + std::to_string(i), floor);
@@ -184,8 +189,8 @@ class SeamFloor {
       GameObject* b = w.scene.CreateObject("body" + std::to_string(i), room);
       auto* walk = b->AddComponent<SeamWalker>();
       walk->radius = 2.0f + 3.0f * rnd();
-      walk->centre = {walk->radius + (extent - 2 * walk->radius) * rnd(), 0,
-                      walk->radius + (extent - 2 * walk->radius) * rnd()};
+      walk->centre = {walk->radius + (width - 2 * walk->radius) * rnd(), 0,
+                      walk->radius + (depth - 2 * walk->radius) * rnd()};
       walk->angle = 6.2831853f * rnd();
       walk->speed = 0.5f + rnd();
       b->SetPosition(walk->centre + Vec3{walk->radius * std::cos(walk->angle), 0, walk->radius * std::sin(walk->angle)});
