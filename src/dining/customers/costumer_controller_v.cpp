@@ -7,6 +7,7 @@
 #include "dining/customers/costumer_new.h"
 #include "dining/customers/costumer_pool.h"
 #include "dining/dinner/dinner_manager.h"
+#include "dining/dinner/wall_blend_shape1.h"
 #include "dining/orders/level_dining.h"
 #include "dining/orders/service_manager.h"
 #include "dining/tables/level_tables.h"
@@ -98,6 +99,8 @@ Routine CostumerControllerV::SpawnSequence(Ref<CostumerControllerV> self) {
   world().log.Info("adjust goal count");
   if (OrderPanel* panel = Seam<OrderPanel>::Find()) panel->AdjustGoalFoodCount();
   c->readyToDinner = true;
+  if (c->spawnAmount > kWallWaveSize)
+    if (WallBlendShape1* wall = WallBlendShape1::instance.get()) wall->ExpandWall();
 }
 
 void CostumerControllerV::CreateCostumers() {
