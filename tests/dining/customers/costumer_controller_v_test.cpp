@@ -4,6 +4,7 @@
 
 #include "dining/customers/restaurant_fixture.h"
 #include "dining/orders/opened_at_start.h"
+#include "stacks/money_stack_manager.h"
 
 namespace bistro {
 namespace {
@@ -46,5 +47,68 @@ TEST_F(CostumerControllerVTest, TheWaveSizeFollowsTheOpenCountersAndTheRandomRan
     }
   }
 }
+
+class CostumerControllerVDinnerTest : public RestaurantFixture {
+ protected:
+  void SetUp() override { w.store->SetInt("CurrentTutorial*", 100); }
+};
+
+TEST_F(CostumerControllerVDinnerTest, AnExhaustedPoolSendsTheCustomersThereAreAndTheDinnerStillEnds) {
+  Load([&] { pool->createAmount = 4; });
+  ASSERT_TRUE(RunUntil([&] { return controller->readyToDinner; }, 8));
+  ASSERT_EQ(WaveSizes().size(), 1u);
+  EXPECT_GT(WaveSizes()[0], 4);
+  EXPECT_EQ(LogLinesWith("the customer pool was"), 1);
+  EXPECT_EQ(LogLinesWith(std::to_string(WaveSizes()[0] - 4) + " short of the wave of " +
+                         std::to_string(WaveSizes()[0]) + "; 4 came"),
+            1);
+  EXPECT_EQ(controller->costumers.size(), 4u);
+  EXPECT_EQ(orders->goalFoodAmount, 4) << "only those who came count in the wave's goal";
+  EXPECT_EQ(controller->spawnCount, controller->spawnAmount - 4);
+
+  ASSERT_TRUE(StartDinner());
+  ASSERT_TRUE(RunUntil([&] { return !OnDinner(); }, 60)) << "the four leave and the dinner ends";
+  EXPECT_EQ(InPlay(), 0);
+  ASSERT_TRUE(RunUntil([&] { return WaveSizes().size() == 2; }, 5)) << "and the next wave comes";
+}
+
+TEST_F(CostumerControllerVDinnerTest, CustomersWhoCannotReachTheExitAreSentBackFifteenSecondsAfterTheirMeal) {
+  // The exit lies far off the walkable surface: no one walking to it gets there.
+  Load([&] { Find("Restaurant/Markers/Exit")->SetPosition({70, 0, 70}); });
+  ASSERT_TRUE(RunUntil([&] { return controller->readyToDinner; }, 8));
+  ASSERT_TRUE(StartDinner());
+  double firstUp = -1;
+  ASSERT_TRUE(RunUntil([&] {
+    for (CostumerNew* c : Wave())
+      if (c->leaveTable && firstUp < 0) firstUp = Now();
+    return !OnDinner();
+  }, 120)) << "the dinner still ends";
+  ASSERT_GE(firstUp, 0);
+  EXPECT_GE(LogLinesWith("did not reach the exit within 15 s of its meal; sent back"), 1);
+  EXPECT_EQ(InPlay(), 0);
+  EXPECT_EQ(Find("Restaurant/Trays/MoneyPile")->GetComponent<MoneyStackManager>()->count(), 0)
+      << "no one passed the money pile";
+  ASSERT_TRUE(RunUntil([&] { return WaveSizes().size() == 2; }, 5)) << "the next wave comes";
+}
+
+TEST_F(CostumerControllerVDinnerTest, TheEatingTimeMultiplierFollowsTheStoredSkillLevel) {
+  struct Case {
+    int level;
+    float multiplier;
+  };
+  for (const Case& c : {Case{0, 1.0f}, Case{2, 0.6f}, Case{3, 0.5f}, Case{9, 1.0f}}) {
+    SCOPED_TRACE(c.level);
+    customers_testing::Restaurant r;
+    r.w.store->SetInt("SkillLevelCustomerFoodSpeed", c.level);
+    r.Load();
+    r.Run(0.1f);
+    EXPECT_FLOAT_EQ(r.controller->customerWaitMultiplier, c.multiplier);
+    if (c.level < 3) {
+      r.controller->UpgradeCustomerWaitMultiplier();
+      EXPECT_FLOAT_EQ(r.controller->customerWaitMultiplier, r.controller->customerWaitMultipliers[c.level + 1]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bistro

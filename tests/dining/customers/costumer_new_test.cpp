@@ -12,6 +12,9 @@
 #include "stacks/money_stack_manager.h"
 #include "stacks/table_stack_manager.h"
 #include "stacks/tray_take_stack_manager.h"
+#include "stacks/tray_behavior.h"
+#include "dining/tables/table_ownership.h"
+#include "platform/present/mesh_renderer.h"
 
 namespace bistro {
 namespace {
@@ -112,6 +115,62 @@ TEST_F(CostumerNewTest, AWaveIsServedSeatedInSeatOrderEatsPaysItsCounterPriceAnd
   Run(2.1f);
   EXPECT_EQ(WaveSizes().size(), 2u);
   EXPECT_EQ(InPlay(), WaveSizes().back());
+  // Off, the level's switch lets every eaten-from tray go back to the pool.
+  for (const Ref<TableOwnership>& t : tables->openedTables) EXPECT_EQ(t->tableStack->count(), 0);
+}
+
+TEST_F(CostumerNewTest, CustomersOfAKindWithNoDishLeftTurnBackAtTheTrayStationWithoutATray) {
+  // The meat counter stands empty.
+  Load([&] {
+    ServiceAreaSM* meat = Counter("MeatCounter");
+    for (const ObjRef& r : meat->stacks) r->SetActive(false);
+    meat->stacks.clear();
+  });
+  ReadyAndStart();
+  std::vector<CostumerNew*> meatEaters;
+  for (CostumerNew* c : Wave())
+    if (c->order == PoolTypes::Meat) meatEaters.push_back(c);
+  ASSERT_FALSE(meatEaters.empty()) << "seed 1 draws meat orders";
+  const GameObject* spawn = Find("Restaurant/Markers/Spawn");
+  std::map<const CostumerNew*, bool> everHeldATray, turned, atSpawn;
+  ASSERT_TRUE(RunUntil([&] {
+    for (CostumerNew* c : meatEaters) {
+      if (!c->gameObject().activeInHierarchy()) continue;
+      if (c->tray) everHeldATray[c] = true;
+      if (c->pathCreator() == controller->costumerTrayBack.get()) turned[c] = true;
+      if (Distance(c->gameObject().position(), spawn->position()) < 0.01f && turned[c]) atSpawn[c] = true;
+    }
+    return !OnDinner();
+  }, 90));
+  for (CostumerNew* c : meatEaters) {
+    EXPECT_FALSE(everHeldATray[c]);
+    EXPECT_TRUE(turned[c]) << "on the tray-back path";
+    EXPECT_TRUE(atSpawn[c]) << "and glided back to the spawn point";
+    EXPECT_FALSE(c->gameObject().activeInHierarchy()) << "back in the pool";
+  }
+  // Trays went only to those served.
+  int notes = 0;
+  for (const ObjRef& r : MoneyPile()->stacks)
+    if (r) ++notes;
+  EXPECT_EQ(TrayLine()->count(), 10 - notes);
+}
+
+TEST_F(CostumerNewTest, WithTheLevelsSwitchOnEatenFromTraysStayOnTheTablesAsDirtyTrays) {
+  Load([&] { tables->keepEatenTraysAsDirty = true; });
+  ReadyAndStart();
+  ASSERT_TRUE(RunUntil([&] { return !OnDinner(); }, 90));
+  int dirty = 0;
+  for (const Ref<TableOwnership>& t : tables->openedTables) {
+    for (const ObjRef& r : t->tableStack->stacks) {
+      ASSERT_TRUE(r);
+      ++dirty;
+      EXPECT_EQ(r->parent(), &t->gameObject()) << "on its table, not on a seat";
+      EXPECT_EQ(r->child(0)->GetComponent<MeshRenderer>()->material, "TrayDirty");
+      EXPECT_EQ(r->GetComponent<TrayBehavior>()->mealHolder1->childCount(), 0) << "the dish was eaten";
+    }
+  }
+  EXPECT_EQ(dirty, MoneyPile()->count()) << "one dirty tray per customer who ate and paid";
+  for (GameObject* seat : Seats()) EXPECT_EQ(seat->childCount(), 0) << "the seats are free again";
 }
 
 }  // namespace
