@@ -4,6 +4,7 @@
 
 #include "frame/pool.h"
 #include "platform/core/world.h"
+#include "platform/nav/nav_level.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -153,6 +154,23 @@ TEST(ScenePainter, ASteadySceneIsPaintedWithoutGrowingItsLists) {
   for (int i = 0; i < 3; ++i) p.Paint(w);
   EXPECT_EQ(p.shapes.shapeCount(), first);
   EXPECT_EQ(first, 200u);
+}
+
+TEST(ScenePainter, TheDebugViewShowsTheWalkableSurfaceAndWhereAgentsGo) {
+  navtest::Level l;
+  l.Floor();
+  NavMeshAgent* guest = l.Agent("Guest", {-5, 0, 0});
+  ASSERT_TRUE(guest->SetDestination({5, 0, 4}));
+  l.Run(2);
+  Painted p;
+  p.Paint(l.w);
+  EXPECT_EQ(p.shapes.lineCount(), 0u);
+  p.Paint(l.w, PaintOptions{.walkable = true});
+  const std::size_t surface = p.shapes.lineCount();
+  EXPECT_GE(surface, 4u) << "the floor's polygons have edges";
+  p.Paint(l.w, PaintOptions{.walkable = true, .paths = true});
+  EXPECT_EQ(p.shapes.lineCount(), surface + 1) << "one line from the guest to where it is going";
+  EXPECT_EQ(RoleOf(guest->gameObject()), Role::Helper);
 }
 
 }  // namespace
