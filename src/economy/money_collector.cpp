@@ -118,9 +118,11 @@ void MoneyCollector::ThiefNoteArrived(ObjRef ref) {
 void MoneyCollector::PunchPanel() {
   GameObject* panel = moneyPanel.get();
   if (!panel) return;
+  // Whatever moves the counter already (a punch still running, the wallet's
+  // shake) is left to finish alone.
   Tweens& tweens = world().tweens;
-  if (tweens.IsActive(panelPunch_)) return;
-  panelPunch_ = tweens.PunchScale(*panel, {kPanelPunch, kPanelPunch, kPanelPunch}, kPanelPunchSeconds);
+  if (tweens.IsTweening(*panel)) return;
+  tweens.PunchScale(*panel, {kPanelPunch, kPanelPunch, kPanelPunch}, kPanelPunchSeconds);
 }
 
 Vec3 MoneyCollector::GetRandomPoint() {

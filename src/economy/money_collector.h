@@ -50,8 +50,6 @@ class MoneyCollector : public Component {
   void PunchPanel();
   // None without an upgrade manager holding a second upgrade with a price.
   static const int* UpgradeTutorialPrice();
-
-  TweenHandle panelPunch_;
 };
 
 }  // namespace bistro

@@ -135,6 +135,24 @@ TEST_F(MoneyCollectorTest, EveryNoteFliesAtOnceAndAllAreCreditedTogetherSevenTen
   EXPECT_EQ(w.store->GetInt(StoredKeys::kMoney, -1), stored) << "credited in memory only";
 }
 
+TEST_F(MoneyCollectorTest, ThePanelPunchesOnlyWhenNothingElseMovesIt) {
+  // The wallet shakes the counter on its own; money arriving meanwhile
+  // leaves the shake alone.
+  int before = MoneyManager::money();
+  w.tweens.ShakePosition(*panel, 2.0f, {10, 10, 10});
+  Notes(2, 3);
+  Touch();
+  Run(0.8f);  // in, and a punch would still be running
+  EXPECT_EQ(MoneyManager::money(), before + 6);
+  EXPECT_EQ(w.tweens.KillTweensOf(*panel), 1) << "the shake alone, no punch";
+
+  Away();
+  Notes(1, 3);
+  Touch();
+  Run(0.8f);
+  EXPECT_EQ(w.tweens.KillTweensOf(*panel), 1) << "a still panel punches";
+}
+
 TEST_F(MoneyCollectorTest, AnEmptyPileCreditsNothingAndASecondTouchTakesOnlyTheNewNotes) {
   int before = MoneyManager::money();
   Touch();

@@ -334,6 +334,16 @@ int Tweens::KillTweensOf(const GameObject& target, bool complete) {
   return killed;
 }
 
+bool Tweens::IsTweening(const GameObject& target) const {
+  const Handle aim = target.handle();
+  if (aim.slot >= byTarget_.size()) return false;
+  for (uint32_t s = byTarget_[aim.slot]; s != kNone; s = At(s).nextOfTarget) {
+    const Record& r = At(s);
+    if (r.target == aim && r.state == State::Active && At(Root(s)).state == State::Active) return true;
+  }
+  return false;
+}
+
 bool Tweens::IsActive(TweenHandle h) const {
   const Record* r = Live(h.handle);
   return r && r->state == State::Active;

@@ -172,6 +172,8 @@ class Tweens {
   // Tweens of `target`, inside sequences too; returns how many were killed.
   int KillTweensOf(const GameObject& target, bool complete = false);
   bool IsActive(TweenHandle h) const;
+  // Whether any tween of `target` is running, inside sequences too.
+  bool IsTweening(const GameObject& target) const;
   // Tweens and sequences running on their own; a sequence counts as one.
   std::size_t activeCount() const { return activeCount_; }
 

@@ -504,6 +504,22 @@ TEST_F(TweensTest, KillTweensOfCountsEveryTweenOfTheObject) {
   EXPECT_EQ(tw.activeCount(), 1u);
 }
 
+TEST_F(TweensTest, IsTweeningSeesTheObjectsRunningTweensInsideSequencesToo) {
+  GameObject* other = w.scene.CreateObject("other");
+  EXPECT_FALSE(tw.IsTweening(*obj));
+  tw.Sequence().Append(tw.Move(*other, {1, 0, 0}, 0.5f)).Append(tw.Scale(*obj, 2.0f, 0.5f));
+  Step(0.25f);
+  EXPECT_TRUE(tw.IsTweening(*obj)) << "queued in a running sequence";
+  EXPECT_TRUE(tw.IsTweening(*other));
+  Run(1.0f);
+  EXPECT_FALSE(tw.IsTweening(*obj)) << "the sequence is over";
+  tw.Move(*obj, {2, 0, 0}, 1.0f);
+  Step(0.25f);
+  EXPECT_TRUE(tw.IsTweening(*obj));
+  tw.KillTweensOf(*obj);
+  EXPECT_FALSE(tw.IsTweening(*obj));
+}
+
 // Completions go out in the order the tweens run: top-level ones in creation
 // order, a sequence's children in placement order, whenever they were made.
 TEST_F(TweensTest, KillTweensOfCompletesInTheOrderTheTweensRun) {
