@@ -23,11 +23,13 @@ TEST_F(CostumerControllerVTest, TheWaveSizeFollowsTheOpenCountersAndTheRandomRan
     for (uint64_t seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE(testing::Message() << c.counters << " counters, seed " << seed);
       customers_testing::Restaurant r;
-      r.Load([&] {
-        auto* opened = r.Find("Restaurant/Dining/Opened")->GetComponent<OpenedAtStart>();
-        opened->counters.resize(static_cast<std::size_t>(c.counters));
-        opened->kinds.resize(static_cast<std::size_t>(c.counters));
-      }, seed);
+      r.Load(
+          [&] {
+            auto* opened = r.Find("Restaurant/Dining/Opened")->GetComponent<OpenedAtStart>();
+            opened->counters.resize(static_cast<std::size_t>(c.counters));
+            opened->kinds.resize(static_cast<std::size_t>(c.counters));
+          },
+          seed);
       r.Run(5.2f);
       ASSERT_EQ(r.WaveSizes().size(), 1u);
       const int n = r.WaveSizes()[0];
@@ -78,11 +80,14 @@ TEST_F(CostumerControllerVDinnerTest, CustomersWhoCannotReachTheExitAreSentBackF
   ASSERT_TRUE(RunUntil([&] { return controller->readyToDinner; }, 8));
   ASSERT_TRUE(StartDinner());
   double firstUp = -1;
-  ASSERT_TRUE(RunUntil([&] {
-    for (CostumerNew* c : Wave())
-      if (c->leaveTable && firstUp < 0) firstUp = Now();
-    return !OnDinner();
-  }, 120)) << "the dinner still ends";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (CostumerNew* c : Wave())
+          if (c->leaveTable && firstUp < 0) firstUp = Now();
+        return !OnDinner();
+      },
+      120))
+      << "the dinner still ends";
   ASSERT_GE(firstUp, 0);
   EXPECT_GE(LogLinesWith("did not reach the exit within 15 s of its meal; sent back"), 1);
   EXPECT_EQ(InPlay(), 0);
@@ -105,7 +110,8 @@ TEST_F(CostumerControllerVDinnerTest, TheEatingTimeMultiplierFollowsTheStoredSki
     EXPECT_FLOAT_EQ(r.controller->customerWaitMultiplier, c.multiplier);
     if (c.level < 3) {
       r.controller->UpgradeCustomerWaitMultiplier();
-      EXPECT_FLOAT_EQ(r.controller->customerWaitMultiplier, r.controller->customerWaitMultipliers[c.level + 1]);
+      EXPECT_FLOAT_EQ(r.controller->customerWaitMultiplier,
+                      r.controller->customerWaitMultipliers[static_cast<std::size_t>(c.level + 1)]);
     }
   }
 }
