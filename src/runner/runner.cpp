@@ -20,6 +20,7 @@
 #include "runner/embedded_scene.h"
 #include "runner/script.h"
 #include "runner/store_value.h"
+#include "runner/svg.h"
 
 namespace bistro {
 
@@ -89,7 +90,9 @@ bool CheckOutputs(const RunOptions& o, std::ostream& err) {
     const std::string& path;
     const char* what;
   };
-  const Output outputs[] = {{"--dump", o.dumpPath, "the dump"}, {"--analytics", o.analyticsPath, "analytics reports"}};
+  const Output outputs[] = {{"--dump", o.dumpPath, "the dump"},
+                            {"--analytics", o.analyticsPath, "analytics reports"},
+                            {"--svg", o.svgPath, "the picture"}};
   const std::pair<const char*, const std::string&> inputs[] = {
       {"the scene", o.scenePath}, {"--script", o.scriptPath}, {"--save", o.savePath}};
   for (const Output& out : outputs) {
@@ -106,10 +109,15 @@ bool CheckOutputs(const RunOptions& o, std::ostream& err) {
       return false;
     }
   }
-  if (!o.dumpPath.empty() && o.dumpPath != "-" && !o.analyticsPath.empty() && SameFile(o.dumpPath, o.analyticsPath)) {
-    err << "bistro: --dump and --analytics name the same file '" << o.dumpPath << "'\n";
-    return false;
-  }
+  for (size_t i = 0; i < std::size(outputs); ++i)
+    for (size_t j = i + 1; j < std::size(outputs); ++j) {
+      const Output &a = outputs[i], &b = outputs[j];
+      // A dump to standard output is no file.
+      const bool stdoutDump = i == 0 && a.path == "-";
+      if (a.path.empty() || b.path.empty() || stdoutDump || !SameFile(a.path, b.path)) continue;
+      err << "bistro: " << a.option << " and " << b.option << " name the same file '" << a.path << "'\n";
+      return false;
+    }
   return true;
 }
 
@@ -173,6 +181,10 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << "bistro: " << error << "\n";
     return kExitBadInput;
   }
+  if (!o.svgPath.empty() && !WriteSvg(w, o.svgPath, error)) {
+    err << "bistro: " << error << "\n";
+    return kExitBadInput;
+  }
   return failed ? kExitFailed : kExitOk;
 }
 
@@ -223,6 +235,9 @@ Options:
                     to standard output
   --analytics FILE  also append analytics reports to FILE, one JSON object
                     per line
+  --svg FILE        draw the world from above into FILE at the end, as SVG:
+                    floors, colliders, zones, the walkable surface, paths,
+                    agents and their destinations, the player, stack counts
   --help            show this help
 
 Exit codes: 0 ok, 1 an expectation failed or the game failed, 2 bad input.
@@ -322,6 +337,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                           : a == "--save"      ? &o.savePath
                           : a == "--dump"      ? &o.dumpPath
                           : a == "--analytics" ? &o.analyticsPath
+                          : a == "--svg"       ? &o.svgPath
                                                : nullptr;
     bool numeric = a == "--seconds" || a == "--seed" || a == "--frame-time" || a == "--store";
     if (!target && !numeric) return Usage(err, "run", "unknown option '" + a + "'");

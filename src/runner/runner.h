@@ -32,6 +32,7 @@ struct RunOptions {
   std::string savePath;       // empty: the store lives in memory
   std::string dumpPath;       // empty: no dump; "-": to `out`
   std::string analyticsPath;  // empty: reports are kept in memory only
+  std::string svgPath;        // empty: no picture of the world at the end
   double frameTime = kDefaultFrameTime;
   std::vector<StoreSetting> store;  // written into the store before the game starts
 };
