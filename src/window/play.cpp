@@ -23,7 +23,7 @@
 #include "runner/runner.h"
 #include "runner/script.h"
 #include "runner/store_value.h"
-#include "window/alloc_count.h"
+#include "platform/heap/heap_allocations.h"
 #include "window/debug_panel.h"
 #include "window/follow_camera.h"
 #include "window/frame_clock.h"

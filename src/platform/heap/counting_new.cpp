@@ -1,4 +1,4 @@
-#include "alloc_counter.h"
+#include "platform/heap/heap_allocations.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,9 +8,9 @@ namespace {
 std::atomic<std::size_t> g_allocations{0};
 }
 
-namespace bistro::bench {
-std::size_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-}  // namespace bistro::bench
+namespace bistro {
+std::size_t HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace bistro
 
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
