@@ -123,23 +123,26 @@ bool CheckOutputs(const RunOptions& o, std::ostream& err) {
 
 }  // namespace
 
+bool LoadRunWorld(World& w, Script& script, const std::string& scriptPath, const std::string& scenePath,
+                  uint64_t seed, std::ostream& err) {
+  std::string error;
+  if (!scriptPath.empty() && !LoadScript(scriptPath, script, error)) {
+    err << error << "\n";
+    return false;
+  }
+  w.random.Seed(seed);
+  SceneError sceneError;
+  bool loaded = scenePath.empty() ? LoadScene(w, EmbeddedSceneText(), kEmbeddedSceneName, sceneError)
+                                  : LoadSceneFile(w, scenePath, sceneError);
+  if (!loaded) err << sceneError.ToString() << "\n";
+  return loaded;
+}
+
 int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
   Script script;
-  std::string error;
-  if (!o.scriptPath.empty() && !LoadScript(o.scriptPath, script, error)) {
-    err << error << "\n";
-    return kExitBadInput;
-  }
-
   World w;
-  w.random.Seed(o.seed);
-  SceneError sceneError;
-  bool loaded = o.scenePath.empty() ? LoadScene(w, EmbeddedSceneText(), kEmbeddedSceneName, sceneError)
-                                    : LoadSceneFile(w, o.scenePath, sceneError);
-  if (!loaded) {
-    err << sceneError.ToString() << "\n";
-    return kExitBadInput;
-  }
+  if (!LoadRunWorld(w, script, o.scriptPath, o.scenePath, o.seed, err)) return kExitBadInput;
+  std::string error;
   // The save is touched only once the scene is known to be good and what the
   // run writes is known to be writable.
   if (!CheckOutputs(o, err)) return kExitBadInput;

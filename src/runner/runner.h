@@ -10,6 +10,8 @@
 
 namespace bistro {
 
+class World;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // an expectation failed, or the game failed
 inline constexpr int kExitBadInput = 2;  // options, scene, script or save file
@@ -40,6 +42,13 @@ struct RunOptions {
 // Loads, plays at a fixed frame time, quits the application, dumps.
 // Returns the exit code; problems go to `err` as one line each.
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// What every run of a scene starts with, headless or in a window: the script
+// (none when `scriptPath` is empty), the random seed, and the scene (the
+// embedded one when `scenePath` is empty). False, with the one-line reason
+// written to `err`, when the script or the scene is bad.
+bool LoadRunWorld(World& w, Script& script, const std::string& scriptPath, const std::string& scenePath,
+                  uint64_t seed, std::ostream& err);
 
 // `bistro ARGS...` (without the program name); returns the exit code.
 int CommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

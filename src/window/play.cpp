@@ -16,10 +16,8 @@
 #include <ostream>
 
 #include "platform/core/world.h"
-#include "platform/data/scene_file.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/joystick.h"
-#include "runner/embedded_scene.h"
 #include "runner/runner.h"
 #include "runner/script.h"
 #include "runner/store_value.h"
@@ -155,20 +153,9 @@ std::string DefaultSavePath() {
 
 int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   Script script;
-  std::string error;
-  if (!o.scriptPath.empty() && !LoadScript(o.scriptPath, script, error)) {
-    err << error << "\n";
-    return kExitBadInput;
-  }
   World w;
-  w.random.Seed(o.seed);
-  SceneError sceneError;
-  bool loaded = o.scenePath.empty() ? LoadScene(w, EmbeddedSceneText(), kEmbeddedSceneName, sceneError)
-                                    : LoadSceneFile(w, o.scenePath, sceneError);
-  if (!loaded) {
-    err << sceneError.ToString() << "\n";
-    return kExitBadInput;
-  }
+  if (!LoadRunWorld(w, script, o.scriptPath, o.scenePath, o.seed, err)) return kExitBadInput;
+  std::string error;
   if (!o.screenshotPath.empty() && !CanWriteFile(o.screenshotPath, err)) return kExitBadInput;
   const std::string savePath = o.savePath.empty() ? DefaultSavePath() : o.savePath;
   if (!OpenStore(w, savePath, err)) return kExitBadInput;
