@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dining/counters/service_area_sm.h"
+#include "dining/customers/costumer_controller_v.h"
 #include "kitchen/cook.h"
 #include "kitchen/cook_station_drop_sm.h"
 #include "kitchen/cook_station_take_sm.h"
@@ -58,7 +59,13 @@ class SkillReaders final : public SkillEffects {
       case SkillType::PlayerSpeed:
         if (PlayerController* player = PlayerController::Instance()) player->UpgradeMoveSpeed();
         break;
-      case SkillType::CustomerFoodSpeed:  // the customer controller will read it
+      case SkillType::CustomerFoodSpeed: {
+        // Each city's controller has its own table of eating times.
+        std::vector<CostumerControllerV*> controllers;
+        world().scene.FindObjectsOfType(controllers);
+        for (CostumerControllerV* controller : controllers) controller->UpgradeCustomerWaitMultiplier();
+        break;
+      }
       case SkillType::EmptySkill:
       case SkillType::ExtinguishSpeed:
       case SkillType::TakeOverMoneyIncrease:

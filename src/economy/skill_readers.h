@@ -1,9 +1,9 @@
 #pragma once
 // The skills' readers, all in reach from here (cook stations, station
-// stacks, service counters, the player), answer the promotion screen's
-// choice (Seam<SkillEffects>). The VIP guest's payout sits above and is
-// reached through Seam<VipPayout>, provided by the VIP guest; the customers'
-// eating speed will be read by the customer controller once it exists.
+// stacks, service counters, the customer controllers' eating time, the
+// player), answer the promotion screen's choice (Seam<SkillEffects>). The VIP
+// guest's payout sits above and is reached through Seam<VipPayout>, provided
+// by the VIP guest.
 #include "shared/seam.h"
 
 namespace bistro {
