@@ -117,6 +117,31 @@ TEST_F(TrayPileTest, TrayCarrierTakesWithoutPulseAndItsLeaveRefillsToo) {
   EXPECT_EQ(pile->count(), 3);
 }
 
+TEST_F(TrayPileTest, AFullCarrierInTheZoneLeavesTheTraysToTheNextAndTheEmptyPileWaitsForALeave) {
+  TrayStackManager* pile = Pile(4);
+  HelperStack* full = Carrier("TrayHelper", 2);
+  HelperStack* next = Carrier("TrayHelper", 2);
+  Run(1);
+  Enter(*full, *pile);
+  Run(0.5f);
+  ASSERT_EQ(full->count(), 2);
+  // The full one stays and only runs the timer on; the next one is served.
+  Enter(*next, *pile);
+  Run(0.5f);
+  EXPECT_EQ(next->count(), 2);
+  EXPECT_EQ(pile->count(), 0);
+  // Emptied, the pile makes nothing while both stand there, even for a
+  // carrier with room again; a carrier leaving the zone refills it.
+  pool->SendBack(next->RemoveStack());
+  Run(1);
+  EXPECT_EQ(next->count(), 1);
+  EXPECT_EQ(pile->count(), 0);
+  Leave(*full);
+  Run(1);
+  EXPECT_EQ(next->count(), 2);
+  EXPECT_EQ(pile->count(), 4) << "the refill counts again before each tray, so the one taken is made up";
+}
+
 TEST_F(TrayPileTest, PlayerWithRoomAgainIsServedAtOnce) {
   TrayStackManager* pile = Pile(5);
   PlayerStackManager* p = ThePlayer(1);
