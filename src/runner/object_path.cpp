@@ -80,4 +80,19 @@ GameObject* FindAtPath(const Scene& scene, std::string_view path, std::string& f
   return const_cast<GameObject*>(cur);
 }
 
+namespace {
+
+GameObject* FindTaggedIn(const ChildList<GameObject>& list, std::string_view tag) {
+  for (GameObject* o : list) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->CompareTag(tag)) return o;
+    if (GameObject* found = FindTaggedIn(o->children(), tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* FindActiveTagged(const Scene& scene, std::string_view tag) { return FindTaggedIn(scene.roots(), tag); }
+
 }  // namespace bistro

@@ -16,4 +16,8 @@ class Scene;
 // (did you mean 'Stove'?)".
 GameObject* FindAtPath(const Scene& scene, std::string_view path, std::string& failure);
 
+// The first object tagged `tag` that is active in the hierarchy, looking
+// depth first from the roots, or null.
+GameObject* FindActiveTagged(const Scene& scene, std::string_view tag);
+
 }  // namespace bistro

@@ -19,6 +19,7 @@
 #include "platform/core/world.h"
 #include "runner/embedded_scene.h"
 #include "runner/script.h"
+#include "runner/script_player.h"
 #include "runner/store_value.h"
 #include "runner/svg.h"
 
@@ -151,25 +152,17 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.analyticsPath.empty()) w.analytics = std::make_unique<JsonLinesAnalytics>(o.analyticsPath);
   else w.analytics = std::make_unique<MemoryAnalytics>();
 
-  const long long frames = std::max(FramesFor(o.seconds, o.frameTime), FramesFor(script.endTime, o.frameTime));
+  const long long frames = FramesFor(o.seconds, o.frameTime);
   const float frameTime = static_cast<float>(o.frameTime);
+  ScriptPlayer player(script, o.frameTime);
   bool failed = false;
   long long frame = 0;
   try {
     w.Boot();
-    std::size_t next = 0;
-    bool quit = false;
     for (;; ++frame) {
-      for (; next < script.commands.size() && FramesFor(script.commands[next].time, o.frameTime) <= frame; ++next) {
-        const ScriptCommand& c = script.commands[next];
-        std::string failure;
-        if (!ApplyCommand(c, w, failure)) {
-          err << script.file << ":" << c.line << ": " << c.label << ": " << failure << "\n";
-          failed = true;
-        }
-        if (c.op == ScriptOp::Quit) quit = true;
-      }
-      if (quit || frame >= frames) break;
+      const ScriptMoment now{frame, static_cast<double>(frame) * o.frameTime};
+      player.Advance(w, now, err);
+      if (player.quit() || (frame >= frames && player.Finished(now))) break;
       w.Frame(frameTime);
     }
     w.Quit();
@@ -188,7 +181,7 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << "bistro: " << error << "\n";
     return kExitBadInput;
   }
-  return failed ? kExitFailed : kExitOk;
+  return failed || player.failed() ? kExitFailed : kExitOk;
 }
 
 // ------------------------------------------------------------- command line

@@ -491,7 +491,7 @@ bool ParseExpect(LineParser& p, ScriptCommand& c, std::string& error) {
 }
 
 constexpr const char* kCommands =
-    "at, wait, joystick, release, teleport, click, activate, store, pause, resume, quit or expect";
+    "at, wait, joystick, release, walk, teleport, click, activate, store, pause, resume, quit or expect";
 
 bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
   std::string word = p.Word();
@@ -506,6 +506,19 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
       }
   } else if (word == "release") {
     c.op = ScriptOp::Release;
+  } else if (word == "walk") {
+    c.op = ScriptOp::Walk;
+    if (!p.Float("X", c.vector.x, error) || !p.Float("Z", c.vector.z, error)) return false;
+    c.label += " " + Num(c.vector.x) + " " + Num(c.vector.z);
+    c.tolerance = kWalkTolerance;
+    if (!p.Done()) {
+      if (!p.Float("the tolerance", c.tolerance, error)) return false;
+      // Nothing walks onto a point exactly; a tolerance of 0 would never arrive.
+      if (!(c.tolerance > 0)) {
+        error = "a walk's tolerance must be more than 0, got " + Num(c.tolerance);
+        return false;
+      }
+    }
   } else if (word == "teleport") {
     c.op = ScriptOp::Teleport;
     if (!p.Float("X", c.vector.x, error) || !p.Float("Y", c.vector.y, error) || !p.Float("Z", c.vector.z, error))
@@ -550,6 +563,7 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
   out.file = file;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors write
   double cursor = 0;
+  double before = 0;
   int quitLine = 0;
   double quitTime = 0;
   int lineNo = 0;
@@ -591,12 +605,15 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
       if (p.Done()) return fail("missing the command to run at " + Num(t));
       if (tokens[2].text == "at" || tokens[2].text == "wait")
         return fail("'at' takes a command, not '" + tokens[2].text + "'");
+      before = cursor;
       cursor = t;
     }
 
     ScriptCommand c;
     c.line = lineNo;
     c.time = cursor;
+    c.at = first == "at";
+    c.follows = c.at ? before : cursor;
     if (!ParseCommand(p, c, why)) return fail(why);
     if (quitLine != 0 && c.time > quitTime + 1e-9)
       return fail("nothing runs after the quit at line " + std::to_string(quitLine));

@@ -1,7 +1,8 @@
 #pragma once
-// Test scripts for headless runs: at given times they steer the joystick,
-// move the player, press buttons, set stored values, pause, resume or quit,
-// and state what must hold. README.md describes the format.
+// Test scripts for headless runs: at given times they steer the joystick or
+// walk the player with it, move the player, press buttons, set stored values,
+// pause, resume or quit, and state what must hold. README.md describes the
+// format; ScriptPlayer (script_player.h) plays one frame by frame.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -20,10 +21,14 @@ inline constexpr double kMaxRunSeconds = 1'000'000;
 // How many frames of `frameTime` seconds have run once `seconds` of script
 // time are reached: the first frame boundary at or after it.
 long long FramesFor(double seconds, double frameTime = kDefaultFrameTime);
+// How near, on the floor, a `walk` brings the player unless it says otherwise:
+// well under a step of the cook's at 60 frames a second.
+inline constexpr float kWalkTolerance = 0.15f;
 
 enum class ScriptOp {
   Joystick,
   Release,
+  Walk,
   Teleport,
   Click,
   Activate,
@@ -68,7 +73,9 @@ struct ExpectedNumber {
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Pause;
   int line = 0;
-  double time = 0;         // script seconds; runs once the run has reached them
+  double time = 0;         // script seconds, walks counted as taking none; see ScriptPlayer
+  bool at = false;         // the time was written with `at`, rather than following on
+  double follows = 0;      // `at` lines: the time the lines before had reached
   std::string label;       // how messages name it: "expect store money"
   std::string path;        // object path, store key or log text
   std::string component;   // expect field: "Joystick", or "BoxCollider[1]" for a second one
@@ -76,11 +83,11 @@ struct ScriptCommand {
   std::string name;        // expect animator: the parameter; haptics and analytics: the kind
   std::string expected;    // the expected value as written
   nlohmann::json value;    // store, expect store, expect field; expect animator's true or false
-  Vec3 vector{};           // joystick (x, y) and teleport
+  Vec3 vector{};           // joystick (x, y), teleport, walk's target (x, z)
   ExpectedNumber axes[3];  // position, rotation and scale expectations
   ExpectedNumber number;   // store, field, count, animator, haptics and analytics expectations
   bool numeric = false;    // expect field / animator: `number` holds the expectation, not `value`
-  float tolerance = 0;     // position, rotation and scale expectations
+  float tolerance = 0;     // position, rotation and scale expectations; how near a walk must come
   bool flag = false;       // activate, expect active and expect visible
   double within = -1;      // expect haptics: only the last this many seconds of game time
   int mission = -1;        // expect analytics: only reports of this mission
@@ -89,7 +96,7 @@ struct ScriptCommand {
 struct Script {
   std::string file;
   std::vector<ScriptCommand> commands;  // in the order they run
-  double endTime = 0;                   // the time the last command or wait reaches
+  double endTime = 0;                   // the time the last command or wait reaches, walks taking none
 };
 
 // False with "FILE:LINE: what is wrong" in `error` for a line that cannot be
@@ -99,6 +106,8 @@ bool LoadScript(const std::string& path, Script& out, std::string& error);
 
 // Carries out one command on `world`. False when it cannot be done or an
 // expectation does not hold, with `failure` saying why: "expected 45, got 30".
+// A walk is one push of the stick towards its target here; ScriptPlayer
+// keeps pushing until the player arrives.
 bool ApplyCommand(const ScriptCommand& command, World& world, std::string& failure);
 
 }  // namespace bistro

@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "runner/object_path.h"
 #include "runner/script_text.h"
+#include "runner/script_walk.h"
 #include "runner/store_value.h"
 #include "shared/tags.h"
 
@@ -35,15 +36,6 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 
 GameObject* FindObject(World& w, const std::string& path, std::string& failure) {
   return FindAtPath(w.scene, path, failure);
-}
-
-GameObject* FindTagged(const ChildList<GameObject>& list, std::string_view tag) {
-  for (GameObject* o : list) {
-    if (!o->activeInHierarchy()) continue;
-    if (o->CompareTag(tag)) return o;
-    if (GameObject* found = FindTagged(o->children(), tag)) return found;
-  }
-  return nullptr;
 }
 
 // Numbers match within 1e-3; everything else exactly.
@@ -362,8 +354,14 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
       else j->Reset();
       return true;
     }
+    case ScriptOp::Walk: {
+      StickWalk walk;
+      if (!walk.Begin(w, c.vector.x, c.vector.z, c.tolerance, 0, failure)) return false;
+      walk.Step(w, 0, failure);
+      return true;
+    }
     case ScriptOp::Teleport: {
-      GameObject* player = FindTagged(w.scene.roots(), Tags::kPlayer);
+      GameObject* player = FindActiveTagged(w.scene, Tags::kPlayer);
       if (!player) {
         failure = "no active object is tagged \"Player\"";
         return false;

@@ -20,6 +20,7 @@
 #include "platform/ui/joystick.h"
 #include "runner/runner.h"
 #include "runner/script.h"
+#include "runner/script_player.h"
 #include "runner/store_value.h"
 #include "platform/heap/heap_allocations.h"
 #include "window/debug_panel.h"
@@ -198,7 +199,8 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   Vec2 lastInput{};
   Ref<Joystick> stick;
   long long frame = 0;
-  std::size_t nextCommand = 0;
+  // A capture plays the runner's fixed frames; a live play real time.
+  ScriptPlayer scriptPlayer(script, capture ? kDefaultFrameTime : 0);
   double scriptClock = 0;
 
   auto setPause = [&](PauseReason why) {
@@ -270,17 +272,8 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
       const double dt = capture ? kDefaultFrameTime : clock.Tick(Now());
 
       // The script's commands due by this frame, as the runner plays them.
-      for (; nextCommand < script.commands.size(); ++nextCommand) {
-        const ScriptCommand& c = script.commands[nextCommand];
-        if (capture ? FramesFor(c.time, kDefaultFrameTime) > frame : c.time > scriptClock + 1e-9) break;
-        std::string failure;
-        if (!ApplyCommand(c, w, failure)) {
-          err << script.file << ":" << c.line << ": " << c.label << ": " << failure << "\n";
-          failed = true;
-        }
-        if (c.op == ScriptOp::Quit) running = false;
-      }
-      if (!running) break;
+      scriptPlayer.Advance(w, {frame, scriptClock}, err);
+      if (scriptPlayer.quit()) break;
 
       // The player's hands on the joystick; left alone, a script may steer it.
       if (!stick && frame % 60 == 0) stick = w.scene.FindObjectOfType<Joystick>();
@@ -388,7 +381,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     out << line;
   }
   w.timings = nullptr;
-  return failed ? kExitFailed : kExitOk;
+  return failed || scriptPlayer.failed() ? kExitFailed : kExitOk;
 }
 
 }  // namespace bistro

@@ -159,10 +159,17 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
     const char* error;
   };
   const Case cases[] = {
-      {"jump 1", "t.script:1: unknown command 'jump' (at, wait, joystick, release, teleport, click, activate, store, "
-                 "pause, resume, quit or expect)"},
+      {"jump 1", "t.script:1: unknown command 'jump' (at, wait, joystick, release, walk, teleport, click, activate, "
+                 "store, pause, resume, quit or expect)"},
       {"joystik 1 0", "t.script:1: unknown command 'joystik' (did you mean 'joystick'?) (at, wait, joystick, release, "
-                      "teleport, click, activate, store, pause, resume, quit or expect)"},
+                      "walk, teleport, click, activate, store, pause, resume, quit or expect)"},
+      {"wakl 1 2", "t.script:1: unknown command 'wakl' (did you mean 'walk'?) (at, wait, joystick, release, walk, "
+                   "teleport, click, activate, store, pause, resume, quit or expect)"},
+      {"walk 1", "t.script:1: missing Z"},
+      {"walk 1 north", "t.script:1: expected a number for Z, got 'north'"},
+      {"walk 1 2 0", "t.script:1: a walk's tolerance must be more than 0, got 0"},
+      {"walk 1 2 -0.5", "t.script:1: a walk's tolerance must be more than 0, got -0.5"},
+      {"walk 1 2 0.2 fast", "t.script:1: unexpected 'fast' at the end of the line"},
       {"\n\njoystick 1", "t.script:3: missing V"},
       {"joystick 1 x", "t.script:1: expected a number for V, got 'x'"},
       {"joystick 1 nan", "t.script:1: expected a number for V, got 'nan'"},
@@ -254,6 +261,36 @@ TEST(ScriptParseTest, AnExpectedValueNestedTooDeepIsRefused) {
   std::string fine = "expect field P C f " + std::string(64, '[') + std::string(64, ']');
   Parse(fine);
   Parse("expect field P C f \"" + std::string(1000, '[') + "\"");
+}
+
+// Walks are written as taking no time; the player plays them out and moves
+// the clock. What it needs: the target, the tolerance, and for each `at` the
+// time the lines before it had reached.
+TEST(ScriptParseTest, AWalkKeepsItsTargetAndToleranceAndTakesNoScriptTime) {
+  Script s = Parse(
+      "at 1 walk -6 10\n"
+      "walk 2.5 -3 0.4\n"
+      "wait 2\n"
+      "expect money 30\n"
+      "at 3.5 release\n"
+      "wait 1\n");
+  ASSERT_EQ(s.commands.size(), 4u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].op, ScriptOp::Walk);
+  EXPECT_EQ(c[0].label, "walk -6 10");
+  EXPECT_FLOAT_EQ(c[0].vector.x, -6);
+  EXPECT_FLOAT_EQ(c[0].vector.z, 10);
+  EXPECT_FLOAT_EQ(c[0].tolerance, kWalkTolerance);
+  EXPECT_TRUE(c[0].at);
+  EXPECT_EQ(c[0].follows, 0);
+  EXPECT_FLOAT_EQ(c[1].tolerance, 0.4f);
+  EXPECT_EQ(c[1].time, 1);
+  EXPECT_FALSE(c[1].at);
+  EXPECT_EQ(c[2].time, 3);
+  EXPECT_EQ(c[3].time, 3.5);
+  EXPECT_TRUE(c[3].at);
+  EXPECT_EQ(c[3].follows, 3);
+  EXPECT_EQ(s.endTime, 4.5);
 }
 
 TEST(ScriptParseTest, CommandsAfterQuitAtTheSameMomentStillRun) {
