@@ -1,4 +1,4 @@
-// The first room at work, on the default scene as shipped: the cook stands in
+// The first room at work, in the restaurant with every counter open: the cook stands in
 // the burger counter with burgers in front, the counter takes one every
 // 0.2 s and customers are stood in for by taking its top dish whenever it is
 // nearly full; a customer takes the clean pile's top tray every half second,
@@ -36,8 +36,8 @@ class FirstRoom {
 
   // The problem, if the scene lacks what the bench needs.
   const char* Boot(benchmark::State& state) {
-    w = bench::BootDefaultScene(state);
-    if (!w) return "the default scene does not load";
+    w = bench::BootSceneFile(state, "restaurant.json");
+    if (!w) return "the restaurant scene does not load";
     w->Frame(bench::kFrameTime);
     pool = Pool::Instance();
     PlayerController* pc = PlayerController::Instance();
@@ -47,7 +47,7 @@ class FirstRoom {
     pile = Component<TrayStackManager>("Trays/TrayPile");
     feedbacks = MoneyFeedbackPool::Instance.get();
     if (!pool || !carry || !counter || !orders || !pile || !feedbacks || !MoneyManager::instance)
-      return "the default scene lacks the pool, the cook, the burger counter, the orders, the tray pile or the wallet";
+      return "the restaurant scene lacks the pool, the cook, the burger counter, the orders, the tray pile or the wallet";
     pc->gameObject().SetPosition(counter->gameObject().position());
     return nullptr;
   }
