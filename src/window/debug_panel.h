@@ -10,6 +10,7 @@ namespace bistro {
 
 struct DebugCounts {
   std::size_t shapes = 0, lines = 0, labels = 0, objects = 0;
+  std::size_t culled = 0;  // shapes left out as out of sight
   long long clampedFrames = 0;
   bool paused = false;
 };

@@ -12,7 +12,9 @@ struct FrameSplit {
   double physics = 0;
   double navigation = 0;
   double drawing = 0;     // painting the scene, the overlay and handing it to GL
+  double presenting = 0;  // handing the picture to the screen (a software renderer copies it there)
   double Simulation() const { return logic + physics + navigation; }
+  double Whole() const { return Simulation() + drawing + presenting; }
 };
 
 class FrameStats {

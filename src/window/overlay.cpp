@@ -13,6 +13,9 @@ namespace bistro {
 
 namespace {
 
+// How far off the screen a label's anchor may be and some of it still show.
+constexpr float kLabelMargin = 80;
+
 ImU32 ToImGui(Color c, float alpha = 1) {
   auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
@@ -116,6 +119,9 @@ void Overlay::DrawLabels(const std::vector<WorldLabel>& labels, const gfx::Mat4&
   for (const WorldLabel& l : labels) {
     Vec2 at;
     if (!FollowCamera::Project(viewProjection, l.at, width, height, at)) continue;
+    // Off the screen a label's glyphs would still be laid out and sent.
+    if (at.x < -kLabelMargin || at.x > width + kLabelMargin || at.y < -kLabelMargin || at.y > height + kLabelMargin)
+      continue;
     if (l.small)
       OutlinedText(d, 13, ImVec2{at.x, at.y + 8}, IM_COL32(235, 235, 235, 220), l.text);
     else

@@ -22,7 +22,6 @@ inline constexpr Color kRival{0.85f, 0.15f, 0.20f, 1};
 inline constexpr Color kOther{0.70f, 0.70f, 0.70f, 1};
 inline constexpr Color kFloor{0.86f, 0.82f, 0.74f, 1};
 inline constexpr Color kFloorLine{0.78f, 0.74f, 0.66f, 1};
-inline constexpr Color kSky{0.55f, 0.68f, 0.78f, 1};
 inline constexpr Color kPlate{0.96f, 0.96f, 0.94f, 1};
 inline constexpr Color kWalkable{0.20f, 0.85f, 0.30f, 1};
 inline constexpr Color kPath{1.00f, 0.85f, 0.10f, 1};

@@ -134,6 +134,9 @@ bool CanWriteFile(const std::string& path, std::ostream& err) {
   return true;
 }
 
+// Where the light comes from: above, a little from the side and the back.
+constexpr Vec3 kLight{0.35f, -1, 0.45f};
+
 // Why the application is paused: a lost focus gives the play back when the
 // focus returns; Escape waits for the player.
 enum class PauseReason { None, Player, Focus };
@@ -179,6 +182,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
 
+  const Color floor = gfx::Lit(palette::kFloor, Vec3::Up(), kLight);
   FrameClock clock(kMinFrameTime, kMaxFrameTime, kDefaultFrameTime);
   FollowCamera camera;
   camera.SetZoom(o.zoom);
@@ -311,21 +315,22 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
       SDL_GL_GetDrawableSize(session.window, &fbW, &fbH);
       painter.Paint(w, shapes, paint);
       if (painter.cookFound()) camera.Follow(painter.cookPosition(), static_cast<float>(dt));
-      // The floor under everything, with a metre grid around the camera.
+      // The floor is the picture's background: the camera looks down too
+      // steeply to see a horizon, and a floor the renderer fills pixel by
+      // pixel costs more than the whole scene on it. A metre grid around the
+      // camera shows it moving.
       const Vec3 f = camera.focus();
       const float gx = std::round(f.x / 2) * 2, gz = std::round(f.z / 2) * 2;
-      shapes.Add(gfx::ShapeKind::Box,
-                 gfx::Mat4::Translation({gx, -0.06f, gz}) * gfx::Mat4::Scaling({160, 0.1f, 160}), palette::kFloor);
       for (int i = -20; i <= 20; ++i) {
         const float d = static_cast<float>(i) * 2;
         shapes.AddLine({gx + d, 0.005f, gz - 40}, {gx + d, 0.005f, gz + 40}, palette::kFloorLine);
         shapes.AddLine({gx - 40, 0.005f, gz + d}, {gx + 40, 0.005f, gz + d}, palette::kFloorLine);
       }
       glViewport(0, 0, fbW, fbH);
-      glClearColor(palette::kSky.r, palette::kSky.g, palette::kSky.b, 1);
+      glClearColor(floor.r, floor.g, floor.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       const gfx::Mat4 vp = camera.ViewProjection(fbH > 0 ? static_cast<float>(fbW) / static_cast<float>(fbH) : 1);
-      shapes.Draw(vp, {0.35f, -1, 0.45f});
+      shapes.Draw(vp, kLight);
 
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
@@ -341,7 +346,8 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
       }
       if (showDebug) {
         DebugCounts counts{shapes.shapeCount(), shapes.lineCount(), painter.labels().size(),
-                           painter.objectsVisited(), clock.clampedFrames(), pause != PauseReason::None};
+                           painter.objectsVisited(), shapes.culledCount(), clock.clampedFrames(),
+                           pause != PauseReason::None};
         DrawDebugPanel(stats, counts, paint);
       }
       ImGui::Render();
@@ -358,7 +364,12 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         }
         running = false;
       }
+      const double presentStart = Now();
       SDL_GL_SwapWindow(session.window);
+      // A software renderer copies the picture out after the swap returns;
+      // the figures count it here rather than in the next frame's drawing.
+      if (o.stats) glFinish();
+      split.presenting = Now() - presentStart;
       stats.Record(split, HeapAllocations() - allocationsBefore, drawAllocations);
     }
     w.Quit();
@@ -369,15 +380,16 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
 
   if (o.stats) {
     FrameSplit m = stats.SteadyMean();
-    char line[512];
+    char line[640];
     std::snprintf(line, sizeof line,
                   "play: %lld frames at %dx%d on %s\n"
                   "play: mean of the %zu frames after the first 60: simulation %.3f ms (logic %.3f, physics %.3f, "
-                  "navigation %.3f), drawing %.3f ms\n"
+                  "navigation %.3f), drawing %.3f ms, presenting %.3f ms: %.3f ms a frame (%.0f a second)\n"
                   "play: heap allocations per drawn frame: %.2f in all, %.2f of them while drawing\n",
                   frame, o.width, o.height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                   stats.steadyFrames(), m.Simulation() * 1e3, m.logic * 1e3, m.physics * 1e3, m.navigation * 1e3,
-                  m.drawing * 1e3, stats.SteadyAllocationsPerFrame(), stats.SteadyDrawAllocationsPerFrame());
+                  m.drawing * 1e3, m.presenting * 1e3, m.Whole() * 1e3, m.Whole() > 0 ? 1 / m.Whole() : 0.0,
+                  stats.SteadyAllocationsPerFrame(), stats.SteadyDrawAllocationsPerFrame());
     out << line;
   }
   w.timings = nullptr;

@@ -60,6 +60,14 @@ std::string_view StationName(const GameObject& o) {
   return o.name();
 }
 
+// The window draws the ground itself, at height 0; slabs under it (the
+// restaurant's walkable floor sits just below the cook's feet) would only
+// cover it.
+bool BelowGround(const Mat4& box) {
+  float top = box.m[13] + 0.5f * (std::fabs(box.m[1]) + std::fabs(box.m[5]) + std::fabs(box.m[9]));
+  return top < -0.005f;
+}
+
 Mat4 LocalPlacement(const GameObject& o) {
   return Mat4::Placement(o.localPosition(), o.localRotation(), o.localScale());
 }
@@ -221,7 +229,7 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
           padNamed = true;
           labels_.push_back({FloorPad(shape, 0.04f).translation(), o.name(), {0.25f, 0.25f, 0.25f, 1}, true});
         }
-      } else {
+      } else if (!BelowGround(shape)) {
         shapes_->Add(ShapeKind::Box, shape, col);
       }
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) {

@@ -106,6 +106,29 @@ TEST(ScenePainter, FoodBoxesAndPlatesTakeTheColourOfWhatTheyHoldAndHideTheirMode
   EXPECT_EQ(p.shapes.shapeCount(), 3u);
 }
 
+TEST(ScenePainter, SlabsUnderTheGroundAreLeftToTheGroundTheWindowDraws) {
+  struct Case {
+    const char* what;
+    Vec3 position, size;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the restaurant's floor, its top 0.1 under the cook's feet", {0, -0.6f, 0}, {56, 1, 48}, false},
+      {"a floor whose top is the ground", {0, -0.5f, 0}, {20, 1, 20}, true},
+      {"a wall standing on the ground", {0, 1, 0}, {1, 2, 8}, true},
+      {"a wall sunk into the ground, its top showing", {0, -0.5f, 0}, {1, 2, 8}, true},
+  };
+  for (const Case& c : cases) {
+    World w;
+    GameObject* slab = w.scene.CreateObject(c.what);
+    slab->SetLocalPosition(c.position);
+    slab->AddComponent<BoxCollider>()->size = c.size;
+    Painted p;
+    p.Paint(w);
+    EXPECT_EQ(p.shapes.shapeCount(), c.drawn ? 1u : 0u) << c.what;
+  }
+}
+
 TEST(ScenePainter, TriggerZonesAreFloorPadsNamedAndWorldTextsAreLabels) {
   World w;
   GameObject* counter = w.scene.CreateObject("MeatCounter");

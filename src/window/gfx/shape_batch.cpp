@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "window/gfx/frustum.h"
 #include "window/gfx/gl.h"
 
 namespace bistro::gfx {
@@ -18,25 +19,22 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLight;
 out vec4 vColor;
+// Lit per vertex: a software renderer pays for every pixel's work, and the
+// shapes are small and flat-faced enough to look the same.
 void main() {
-  vNormal = mat3(aModel) * aNormal;
-  vColor = aColor;
+  vec3 n = normalize(mat3(aModel) * aNormal);
+  float lit = 0.5 + 0.5 * max(dot(n, -uLight), 0.0) + 0.1 * n.y;
+  vColor = vec4(aColor.rgb * lit, aColor.a);
   gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kShapeFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uLight;
 out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  float lit = 0.5 + 0.5 * max(dot(n, -uLight), 0.0) + 0.1 * n.y;
-  fragColor = vec4(vColor.rgb * lit, vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kLineVertex = R"(#version 330 core
@@ -164,14 +162,18 @@ void CylinderMesh(std::vector<float>& v, std::vector<uint16_t>& idx) {
 }  // namespace
 
 ShapeBatch::ShapeBatch() {
-  for (auto& b : batches_) b.reserve(1024);
+  for (auto& kind : batches_)
+    for (auto& pass : kind) pass.reserve(1024);
   lines_.reserve(4096);
 }
 
 ShapeBatch::~ShapeBatch() {
   for (Mesh& m : meshes_) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    unsigned buffers[3] = {m.vbo, m.ibo, m.instances};
+    for (Instances& pass : m.passes) {
+      if (pass.vao) glDeleteVertexArrays(1, &pass.vao);
+      if (pass.buffer) glDeleteBuffers(1, &pass.buffer);
+    }
+    unsigned buffers[2] = {m.vbo, m.ibo};
     for (unsigned b : buffers)
       if (b) glDeleteBuffers(1, &b);
   }
@@ -182,38 +184,42 @@ ShapeBatch::~ShapeBatch() {
 }
 
 void ShapeBatch::BuildMesh(Mesh& mesh, const std::vector<float>& vertices, const std::vector<uint16_t>& indices) {
-  glGenVertexArrays(1, &mesh.vao);
-  glBindVertexArray(mesh.vao);
   glGenBuffers(1, &mesh.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glGenBuffers(1, &mesh.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
   mesh.indexCount = static_cast<int>(indices.size());
-  glGenBuffers(1, &mesh.instances);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-  for (int col = 0; col < 4; ++col) {
-    GLuint loc = static_cast<GLuint>(2 + col);
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(static_cast<std::size_t>(col) * 4 * sizeof(float)));
-    glVertexAttribDivisor(loc, 1);
+  // Each pass shares the mesh and has instances of its own.
+  for (Instances& pass : mesh.passes) {
+    glGenVertexArrays(1, &pass.vao);
+    glBindVertexArray(pass.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glGenBuffers(1, &pass.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
+    for (int col = 0; col < 4; ++col) {
+      GLuint loc = static_cast<GLuint>(2 + col);
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(col) * 4 * sizeof(float)));
+      glVertexAttribDivisor(loc, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(6, 1);
+    glBindVertexArray(0);
   }
-  glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                        reinterpret_cast<const void*>(offsetof(Instance, color)));
-  glVertexAttribDivisor(6, 1);
-  glBindVertexArray(0);
 }
-
 bool ShapeBatch::Init(std::string* error) {
   program_ = Link(kShapeVertex, kShapeFragment, error);
   lineProgram_ = program_ ? Link(kLineVertex, kLineFragment, error) : 0;
@@ -251,15 +257,18 @@ bool ShapeBatch::Init(std::string* error) {
 }
 
 void ShapeBatch::Clear() {
-  for (auto& b : batches_) b.clear();
+  for (auto& kind : batches_)
+    for (auto& pass : kind) pass.clear();
   lines_.clear();
+  added_ = culled_ = 0;
 }
 
 void ShapeBatch::Add(ShapeKind kind, const Mat4& model, Color color) {
   Instance i;
   std::memcpy(i.model, model.m, sizeof i.model);
   i.color[0] = color.r, i.color[1] = color.g, i.color[2] = color.b, i.color[3] = color.a;
-  batches_[static_cast<int>(kind)].push_back(i);
+  batches_[static_cast<int>(kind)][color.a < 1 ? kSeeThrough : kOpaque].push_back(i);
+  ++added_;
 }
 
 void ShapeBatch::AddCapsule(const Mat4& placement, float radius, float height, Color color) {
@@ -275,35 +284,44 @@ void ShapeBatch::AddLine(Vec3 a, Vec3 b, Color color) {
   lines_.push_back({{b.x, b.y, b.z}, {color.r, color.g, color.b, color.a}});
 }
 
-std::size_t ShapeBatch::shapeCount() const {
-  std::size_t n = 0;
-  for (const auto& b : batches_) n += b.size();
-  return n;
+std::size_t ShapeBatch::shapeCount() const { return added_; }
+
+void ShapeBatch::DrawList(Mesh& mesh, Instances& gl, std::vector<Instance>& list, const Frustum& sight) {
+  const std::size_t before = list.size();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const Instance& i) {
+                              Mat4 model;
+                              std::memcpy(model.m, i.model, sizeof model.m);
+                              return !sight.UnitShapeVisible(model);
+                            }),
+             list.end());
+  culled_ += before - list.size();
+  if (list.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, gl.buffer);
+  if (list.size() > gl.capacity) {
+    gl.capacity = list.capacity();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
+  glBindVertexArray(gl.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
 }
 
 void ShapeBatch::Draw(const Mat4& viewProjection, Vec3 light) {
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, viewProjection.m);
   Vec3 l = Normalized(light);
   glUniform3f(light_, l.x, l.y, l.z);
-  for (int k = 0; k < kShapeKinds; ++k) {
-    const std::vector<Instance>& list = batches_[k];
-    if (list.empty()) continue;
-    Mesh& mesh = meshes_[k];
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    if (list.size() > mesh.capacity) {
-      mesh.capacity = list.capacity();
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.capacity * sizeof(Instance)), nullptr,
-                   GL_STREAM_DRAW);
+  const Frustum sight(viewProjection);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    if (pass == kSeeThrough) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
-    glBindVertexArray(mesh.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(list.size()));
+    for (int k = 0; k < kShapeKinds; ++k) DrawList(meshes_[k], meshes_[k].passes[pass], batches_[k][pass], sight);
   }
   if (!lines_.empty()) {
     glUseProgram(lineProgram_);
@@ -320,6 +338,14 @@ void ShapeBatch::Draw(const Mat4& viewProjection, Vec3 light) {
   }
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+Color Lit(Color c, Vec3 normal, Vec3 lightDirection) {
+  // As the shapes' vertex shader has it.
+  Vec3 n = Normalized(normal), l = Normalized(lightDirection);
+  float lit = 0.5f + 0.5f * std::max(Dot(n, l * -1.0f), 0.0f) + 0.1f * n.y;
+  auto channel = [&](float v) { return std::min(v * lit, 1.0f); };
+  return {channel(c.r), channel(c.g), channel(c.b), c.a};
 }
 
 }  // namespace bistro::gfx
