@@ -585,14 +585,24 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
 
     LineParser p(tokens, line, 0);
     const std::string& first = tokens[0].text;
+    double until = -1;
     if (first == "wait") {
       p.Word();
       double n = 0;
-      if (!p.Number("the seconds to wait", n, why) || !p.End(why)) return fail(why);
-      if (n < 0) return fail("cannot wait a negative time");
-      cursor += n;
-      if (cursor > kMaxRunSeconds) return fail("the script runs past " + Num(kMaxRunSeconds) + " s");
-      continue;
+      const bool bare = p.Peek("until");
+      if (!bare) {
+        if (!p.Number("the seconds to wait", n, why)) return fail(why);
+        if (n < 0) return fail("cannot wait a negative time");
+      }
+      if (!p.Peek("until")) {
+        if (!p.End(why)) return fail(why);
+        cursor += n;
+        if (cursor > kMaxRunSeconds) return fail("the script runs past " + Num(kMaxRunSeconds) + " s");
+        continue;
+      }
+      p.Word();
+      if (!bare && n <= 0) return fail("'wait N until' waits at most N seconds, which must be more than 0");
+      until = bare ? kUntilSeconds : n;
     }
     if (first == "at") {
       p.Word();
@@ -614,7 +624,13 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
     c.time = cursor;
     c.at = first == "at";
     c.follows = c.at ? before : cursor;
-    if (!ParseCommand(p, c, why)) return fail(why);
+    if (until >= 0) {
+      if (!ParseExpect(p, c, why)) return fail(why);
+      c.until = until;
+      c.label = "wait until" + c.label.substr(std::string_view("expect").size());
+    } else if (!ParseCommand(p, c, why)) {
+      return fail(why);
+    }
     if (quitLine != 0 && c.time > quitTime + 1e-9)
       return fail("nothing runs after the quit at line " + std::to_string(quitLine));
     if (c.op == ScriptOp::Quit && quitLine == 0) {

@@ -24,6 +24,9 @@ long long FramesFor(double seconds, double frameTime = kDefaultFrameTime);
 // How near, on the floor, a `walk` brings the player unless it says otherwise:
 // well under a step of the cook's at 60 frames a second.
 inline constexpr float kWalkTolerance = 0.15f;
+// How long a `wait until` waits for its expectation unless it says: longer
+// than a dinner of the largest wave takes.
+inline constexpr double kUntilSeconds = 120;
 
 enum class ScriptOp {
   Joystick,
@@ -91,6 +94,7 @@ struct ScriptCommand {
   bool flag = false;       // activate, expect active and expect visible
   double within = -1;      // expect haptics: only the last this many seconds of game time
   int mission = -1;        // expect analytics: only reports of this mission
+  double until = -1;       // wait until: the expectation is waited for, at most this many seconds
 };
 
 struct Script {

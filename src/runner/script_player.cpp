@@ -26,27 +26,40 @@ void ScriptPlayer::Report(const ScriptCommand& c, const std::string& failure, st
   failed_ = true;
 }
 
+// A walk under way, or a wait for an expectation: true while it goes on.
+bool ScriptPlayer::Holding(World& w, ScriptMoment now, std::ostream& err) {
+  const ScriptCommand& c = *holding_;
+  std::string failure;
+  if (c.op == ScriptOp::Walk) {
+    const WalkStep step = walk_.Step(w, now.seconds, failure);
+    if (step == WalkStep::Walking) return true;
+    if (step == WalkStep::Failed) Report(c, failure, err);
+  } else if (!ApplyCommand(c, w, failure)) {
+    if (now.seconds - heldFrom_ < c.until - 1e-9) return true;
+    Report(c, "not within " + Num(c.until) + " s: " + failure, err);
+  }
+  shift_ = now.seconds - c.time;
+  held_ = holding_;
+  heldUntil_ = now.seconds;
+  holding_ = nullptr;
+  return false;
+}
+
 void ScriptPlayer::Advance(World& w, ScriptMoment now, std::ostream& err) {
   for (;;) {
-    if (walking_) {
-      std::string failure;
-      const WalkStep step = walk_.Step(w, now.seconds, failure);
-      if (step == WalkStep::Walking) return;
-      if (step == WalkStep::Failed) Report(*walking_, failure, err);
-      shift_ = now.seconds - walking_->time;
-      walked_ = walking_;
-      walkedAt_ = now.seconds;
-      walking_ = nullptr;
-    }
+    if (holding_ && Holding(w, now, err)) return;
     if (next_ >= script_.commands.size()) return;
     const ScriptCommand& c = script_.commands[next_];
     if (c.at && settled_ != next_) {
       settled_ = next_;
-      // Without a walk since the last `at`, the lines before never run late.
+      // Without a walk or a wait for something since the last `at`, the
+      // lines before never run late.
       const double reached = c.follows + shift_;
       if (shift_ != 0 && Before(c.time, reached)) {
         std::string why = "its time had passed: the lines before it reached " + Num(reached) + " s";
-        if (walked_) why += ", the walk of line " + std::to_string(walked_->line) + " ending at " + Num(walkedAt_) + " s";
+        if (held_)
+          why += std::string(", the ") + (held_->op == ScriptOp::Walk ? "walk" : "wait") + " of line " +
+                 std::to_string(held_->line) + " ending at " + Num(heldUntil_) + " s";
         Report(c, why, err);
         shift_ = reached - c.time;
       } else {
@@ -57,8 +70,13 @@ void ScriptPlayer::Advance(World& w, ScriptMoment now, std::ostream& err) {
     ++next_;
     std::string failure;
     if (c.op == ScriptOp::Walk) {
-      if (walk_.Begin(w, c.vector.x, c.vector.z, c.tolerance, now.seconds, failure)) walking_ = &c;
+      if (walk_.Begin(w, c.vector.x, c.vector.z, c.tolerance, now.seconds, failure)) holding_ = &c;
       else Report(c, failure, err);
+      continue;
+    }
+    if (c.until >= 0) {
+      holding_ = &c;
+      heldFrom_ = now.seconds;
       continue;
     }
     if (!ApplyCommand(c, w, failure)) Report(c, failure, err);
@@ -68,7 +86,7 @@ void ScriptPlayer::Advance(World& w, ScriptMoment now, std::ostream& err) {
 
 bool ScriptPlayer::Finished(ScriptMoment now) const {
   if (quit_) return true;
-  return next_ >= script_.commands.size() && !walking_ && Reached(script_.endTime + shift_, now);
+  return next_ >= script_.commands.size() && !holding_ && Reached(script_.endTime + shift_, now);
 }
 
 }  // namespace bistro

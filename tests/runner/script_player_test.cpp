@@ -134,6 +134,30 @@ TEST(ScriptPlayerTest, AWalkThatCannotArriveFailsAndTheScriptGoesOn) {
   EXPECT_EQ(q.marks, (std::vector<std::pair<int, long long>>{{1, 0}}));
 }
 
+// A wait for an expectation holds the lines after it until the expectation
+// holds, checked before every frame, or fails once its limit is over.
+TEST(ScriptPlayerTest, AWaitUntilHoldsTheScriptUntilItsExpectationHolds) {
+  WalkScene s;
+  const Played p = Play(s,
+                        "joystick 0 1\n"
+                        "wait until position World/Cook 0 0 -10..-2.95\n"
+                        "release\n"
+                        "store mark 1\n"
+                        "wait until position World/Cook 0 0 -10..-2.95\n"
+                        "store mark 2\n"
+                        "wait 1 until store key 5\n"
+                        "store mark 3\n"
+                        "at 1 store mark 4\n");
+  // Three metres at five a second; the second wait holds at once, so marks 1
+  // and 2 are stored before one frame, as are 3 and 4 a second later.
+  EXPECT_EQ(p.marks, (std::vector<std::pair<int, long long>>{{2, 36}, {4, 96}}));
+  EXPECT_NEAR(s.cook->position().z, -3, 1e-4f);
+  EXPECT_EQ(p.err,
+            "t.script:7: wait until store key: not within 1 s: expected 5, got nothing (the key is not stored)\n"
+            "t.script:9: store mark: its time had passed: the lines before it reached 1.6 s, the wait of line 7 "
+            "ending at 1.6 s\n");
+}
+
 // In a window's real time, frames come at any length: a walk still ends
 // where it should and a later `at` runs at the first frame at or after it.
 TEST(ScriptPlayerTest, RealTimeFramesPlayTheSameScript) {

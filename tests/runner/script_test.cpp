@@ -165,6 +165,12 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
                       "walk, teleport, click, activate, store, pause, resume, quit or expect)"},
       {"wakl 1 2", "t.script:1: unknown command 'wakl' (did you mean 'walk'?) (at, wait, joystick, release, walk, "
                    "teleport, click, activate, store, pause, resume, quit or expect)"},
+      {"wait 0 until money 3", "t.script:1: 'wait N until' waits at most N seconds, which must be more than 0"},
+      {"wait 5 untill money 3", "t.script:1: unexpected 'untill' at the end of the line"},
+      {"wait until monye 3", "t.script:1: unknown expectation 'monye' (did you mean 'money'?) (store, log, nolog, "
+                             "active, visible, position, localposition, rotation, localrotation, scale, localscale, "
+                             "field, count, animator, haptics, analytics or money)"},
+      {"wait until count A", "t.script:1: missing N"},
       {"walk 1", "t.script:1: missing Z"},
       {"walk 1 north", "t.script:1: expected a number for Z, got 'north'"},
       {"walk 1 2 0", "t.script:1: a walk's tolerance must be more than 0, got 0"},
@@ -291,6 +297,25 @@ TEST(ScriptParseTest, AWalkKeepsItsTargetAndToleranceAndTakesNoScriptTime) {
   EXPECT_TRUE(c[3].at);
   EXPECT_EQ(c[3].follows, 3);
   EXPECT_EQ(s.endTime, 4.5);
+}
+
+// A wait for an expectation is the expectation, held at most so long.
+TEST(ScriptParseTest, AWaitUntilIsAnExpectationWithALimit) {
+  Script s = Parse(
+      "wait until field Restaurant/Dinner DinnerManager OnDinner false\n"
+      "wait 30 until money 45..60\n"
+      "expect money 45\n");
+  ASSERT_EQ(s.commands.size(), 3u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].op, ScriptOp::ExpectField);
+  EXPECT_EQ(c[0].label, "wait until field Restaurant/Dinner DinnerManager OnDinner");
+  EXPECT_EQ(c[0].until, kUntilSeconds);
+  EXPECT_EQ(c[1].op, ScriptOp::ExpectMoney);
+  EXPECT_EQ(c[1].label, "wait until money");
+  EXPECT_EQ(c[1].until, 30);
+  EXPECT_EQ(c[1].time, 0);
+  EXPECT_EQ(c[2].until, -1);
+  EXPECT_EQ(s.endTime, 0);
 }
 
 TEST(ScriptParseTest, CommandsAfterQuitAtTheSameMomentStillRun) {
