@@ -256,39 +256,14 @@ void CostumerControllerV::UpgradeCustomerWaitMultiplier() {
 
 // ------------------------------------------------------------ doors
 
-void CostumerControllerV::DoorAnim() {
-  KillDoorAnimSequences();
-  Tweens& tweens = world().tweens;
-  auto rattle = [&](GameObject* wing, float angle) -> TweenHandle {
-    if (!wing) return {};
-    Tween seq = tweens.Sequence();
-    seq.Append(tweens.LocalRotate(*wing, Vec3{0, angle, 0}, 0.25f));
-    seq.Append(tweens.LocalRotate(*wing, Vec3{}, 0.25f));
-    seq.SetLoops(-1);
-    return seq;
-  };
-  leftDoorSequence = rattle(doorLeft.get(), 8);
-  rightDoorSequence = rattle(doorRight.get(), -8);
-}
+void CostumerControllerV::DoorAnim() { doorWings_.Rattle(world().tweens, doorLeft.get(), doorRight.get()); }
 
 void CostumerControllerV::KillDoorAnimSequences() {
-  Tweens& tweens = world().tweens;
-  tweens.Kill(leftDoorSequence);
-  tweens.Kill(rightDoorSequence);
-  leftDoorSequence = {};
-  rightDoorSequence = {};
-  if (GameObject* left = doorLeft.get()) left->SetLocalRotation(Quat{});
-  if (GameObject* right = doorRight.get()) right->SetLocalRotation(Quat{});
+  doorWings_.Still(world().tweens, doorLeft.get(), doorRight.get());
 }
 
-void CostumerControllerV::OpenDoor() {
-  if (GameObject* left = doorLeft.get()) world().tweens.LocalRotate(*left, Vec3{0, 110, 0}, 0.25f);
-  if (GameObject* right = doorRight.get()) world().tweens.LocalRotate(*right, Vec3{0, -110, 0}, 0.25f);
-}
+void CostumerControllerV::OpenDoor() { DoorWings::Open(world().tweens, doorLeft.get(), doorRight.get()); }
 
-void CostumerControllerV::CloseDoor() {
-  if (GameObject* left = doorLeft.get()) world().tweens.LocalRotate(*left, Vec3{}, 0.5f);
-  if (GameObject* right = doorRight.get()) world().tweens.LocalRotate(*right, Vec3{}, 0.5f);
-}
+void CostumerControllerV::CloseDoor() { DoorWings::Close(world().tweens, doorLeft.get(), doorRight.get()); }
 
 }  // namespace bistro

@@ -12,7 +12,7 @@
 #include "platform/core/world_instance.h"
 #include "platform/path/spline_path.h"
 #include "platform/time/routine.h"
-#include "platform/tween/tweens.h"
+#include "scenery/door_wings.h"
 #include "shared/callback_list.h"
 
 namespace bistro {
@@ -108,8 +108,7 @@ class CostumerControllerV : public Component, public DinnerDoor, public TableOwn
 
   CallbackConnection onDinnerEnded_;
   std::vector<Ref<CostumerNew>> releaseOrder_;  // the wave as it stood when the release began
-  TweenHandle leftDoorSequence;
-  TweenHandle rightDoorSequence;
+  DoorWings doorWings_;  // the rattle's two sequences
 };
 
 }  // namespace bistro

@@ -45,37 +45,12 @@ Routine DinnerDoorStandIn::DinnerServeStartButtonEvent() {
     });
 }
 
-TweenHandle DinnerDoorStandIn::Rattle(GameObject& wing, float angle) {
-  Tweens& tweens = world().tweens;
-  Tween seq = tweens.Sequence();
-  seq.Append(tweens.LocalRotate(wing, Vec3{0, angle, 0}, kRattleSeconds));
-  seq.Append(tweens.LocalRotate(wing, Vec3{0, 0, 0}, kRattleSeconds));
-  return seq.SetLoops(-1);
-}
+void DinnerDoorStandIn::DoorAnim() { wings_.Rattle(world().tweens, leftDoor.get(), rightDoor.get()); }
 
-void DinnerDoorStandIn::DoorAnim() {
-  if (GameObject* left = leftDoor.get()) leftRattle_ = Rattle(*left, kRattleAngle);
-  if (GameObject* right = rightDoor.get()) rightRattle_ = Rattle(*right, -kRattleAngle);
-}
+void DinnerDoorStandIn::KillDoorAnimSequences() { wings_.Still(world().tweens, leftDoor.get(), rightDoor.get()); }
 
-void DinnerDoorStandIn::KillDoorAnimSequences() {
-  Tweens& tweens = world().tweens;
-  tweens.Kill(leftRattle_);
-  tweens.Kill(rightRattle_);
-  for (GameObject* wing : {leftDoor.get(), rightDoor.get()})
-    if (wing) wing->SetLocalRotation(Quat{});
-}
+void DinnerDoorStandIn::OpenDoor() { DoorWings::Open(world().tweens, leftDoor.get(), rightDoor.get()); }
 
-void DinnerDoorStandIn::OpenDoor() {
-  Tweens& tweens = world().tweens;
-  if (GameObject* left = leftDoor.get()) tweens.LocalRotate(*left, Vec3{0, kOpenAngle, 0}, kOpenSeconds);
-  if (GameObject* right = rightDoor.get()) tweens.LocalRotate(*right, Vec3{0, -kOpenAngle, 0}, kOpenSeconds);
-}
-
-void DinnerDoorStandIn::CloseDoor() {
-  Tweens& tweens = world().tweens;
-  for (GameObject* wing : {leftDoor.get(), rightDoor.get()})
-    if (wing) tweens.LocalRotate(*wing, Vec3{0, 0, 0}, kCloseSeconds);
-}
+void DinnerDoorStandIn::CloseDoor() { DoorWings::Close(world().tweens, leftDoor.get(), rightDoor.get()); }
 
 }  // namespace bistro

@@ -8,7 +8,7 @@
 
 #include "dining/dinner/dinner_door.h"
 #include "dining/tables/table_ownership.h"
-#include "platform/tween/tweens.h"
+#include "scenery/door_wings.h"
 #include "shared/callback_list.h"
 
 namespace bistro {
@@ -25,11 +25,6 @@ class DinnerDoorStandIn : public Component, public DinnerDoor, public TableOwner
   ObjRef rightDoor;
   std::vector<Ref<TableOwnership>> tableOwnerships;
 
-  static constexpr float kOpenSeconds = 0.25f;
-  static constexpr float kCloseSeconds = 0.5f;
-  static constexpr float kRattleSeconds = 0.25f;
-  static constexpr float kOpenAngle = 110;
-  static constexpr float kRattleAngle = 8;
   static constexpr int kLargeWave = 5;
 
   void Describe(FieldVisitor& v) override;
@@ -45,9 +40,8 @@ class DinnerDoorStandIn : public Component, public DinnerDoor, public TableOwner
 
  private:
   void WaveComing();
-  TweenHandle Rattle(GameObject& wing, float angle);
 
-  TweenHandle leftRattle_, rightRattle_;
+  DoorWings wings_;
   CallbackConnection onEnded_;
 };
 
