@@ -27,23 +27,6 @@ namespace bistro {
 
 namespace {
 
-bool LoadStore(World& w, const RunOptions& o, std::ostream& err) {
-  if (o.savePath.empty()) {
-    w.store = std::make_unique<MemoryStore>();
-    return true;
-  }
-  std::string message;
-  std::unique_ptr<SqliteStore> store = SqliteStore::Open(o.savePath, message);
-  if (!store) {
-    err << "bistro: " << message << "\n";
-    return false;
-  }
-  // A damaged save was moved aside and the run goes on with a fresh one.
-  if (!message.empty()) err << "bistro: " << message << "\n";
-  w.store = std::move(store);
-  return true;
-}
-
 // Whether `path` can be written, found out before the run so that a run of
 // an hour (and the save it writes) is not wasted on a dump that cannot be
 // kept. A file that is not there yet is made and removed again, so nothing
@@ -139,6 +122,23 @@ bool LoadRunWorld(World& w, Script& script, const std::string& scriptPath, const
   return loaded;
 }
 
+bool OpenSave(World& w, const std::string& savePath, std::ostream& err) {
+  if (savePath.empty()) {
+    w.store = std::make_unique<MemoryStore>();
+    return true;
+  }
+  std::string message;
+  std::unique_ptr<SqliteStore> store = SqliteStore::Open(savePath, message);
+  if (!store) {
+    err << "bistro: " << message << "\n";
+    return false;
+  }
+  // A damaged save was moved aside and the game goes on with a fresh one.
+  if (!message.empty()) err << "bistro: " << message << "\n";
+  w.store = std::move(store);
+  return true;
+}
+
 int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
   Script script;
   World w;
@@ -147,7 +147,7 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err) {
   // The save is touched only once the scene is known to be good and what the
   // run writes is known to be writable.
   if (!CheckOutputs(o, err)) return kExitBadInput;
-  if (!LoadStore(w, o, err)) return kExitBadInput;
+  if (!OpenSave(w, o.savePath, err)) return kExitBadInput;
   for (const StoreSetting& s : o.store) PutStoreValue(*w.store, s.key, s.value);
   if (!o.analyticsPath.empty()) w.analytics = std::make_unique<JsonLinesAnalytics>(o.analyticsPath);
   else w.analytics = std::make_unique<MemoryAnalytics>();

@@ -50,6 +50,13 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
 bool LoadRunWorld(World& w, Script& script, const std::string& scriptPath, const std::string& scenePath,
                   uint64_t seed, std::ostream& err);
 
+// The settings store a game keeps its progress in, headless or in a window:
+// in memory when `savePath` is empty, else the SQLite save there, made when
+// missing. A damaged save of this game is moved aside, said on `err`, and the
+// game starts afresh; false, with the reason on `err`, when the file is
+// something else or cannot be opened (it is left as it was).
+bool OpenSave(World& w, const std::string& savePath, std::ostream& err);
+
 // `bistro ARGS...` (without the program name); returns the exit code.
 int CommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

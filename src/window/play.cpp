@@ -99,9 +99,8 @@ bool OpenWindow(WindowSession& s, const PlayOptions& o, std::ostream& err) {
 
 bool OpenStore(World& w, const std::string& path, std::ostream& err) {
   if (path.empty()) {
-    w.store = std::make_unique<MemoryStore>();
     err << "bistro play: no data folder ($XDG_DATA_HOME and $HOME unset); progress is not kept\n";
-    return true;
+    return OpenSave(w, path, err);
   }
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -112,15 +111,7 @@ bool OpenStore(World& w, const std::string& path, std::ostream& err) {
       return false;
     }
   }
-  std::string message;
-  std::unique_ptr<SqliteStore> store = SqliteStore::Open(path, message);
-  if (!store) {
-    err << "bistro: " << message << "\n";
-    return false;
-  }
-  if (!message.empty()) err << "bistro: " << message << "\n";
-  w.store = std::move(store);
-  return true;
+  return OpenSave(w, path, err);
 }
 
 bool CanWriteFile(const std::string& path, std::ostream& err) {
