@@ -91,26 +91,24 @@ Tween Tweens::PunchScale(GameObject& obj, Vec3 punch, float duration, int vibrat
                       std::clamp(elasticity, 0.0f, 1.0f), true);
 }
 
-Tween Tweens::ShakePosition(GameObject& obj, float duration, Vec3 strength, int vibrato,
-                            float randomness, bool fadeOut) {
-  Tween t = CreateWobble(Kind::ShakePosition, obj, strength, duration, vibrato,
-                         std::clamp(randomness, 0.0f, 180.0f), fadeOut);
+Tween Tweens::CreateShake(Kind kind, GameObject& obj, float duration, Vec3 strength, int vibrato,
+                          float randomness, bool fadeOut) {
+  Tween t = CreateWobble(kind, obj, strength, duration, vibrato, std::clamp(randomness, 0.0f, 180.0f), fadeOut);
   At(t.handle().handle.slot).seed = random_.NextUInt();
   return t;
+}
+
+Tween Tweens::ShakePosition(GameObject& obj, float duration, Vec3 strength, int vibrato,
+                            float randomness, bool fadeOut) {
+  return CreateShake(Kind::ShakePosition, obj, duration, strength, vibrato, randomness, fadeOut);
 }
 Tween Tweens::ShakeRotation(GameObject& obj, float duration, Vec3 strength, int vibrato,
                             float randomness, bool fadeOut) {
-  Tween t = CreateWobble(Kind::ShakeRotation, obj, strength, duration, vibrato,
-                         std::clamp(randomness, 0.0f, 180.0f), fadeOut);
-  At(t.handle().handle.slot).seed = random_.NextUInt();
-  return t;
+  return CreateShake(Kind::ShakeRotation, obj, duration, strength, vibrato, randomness, fadeOut);
 }
 Tween Tweens::ShakeScale(GameObject& obj, float duration, Vec3 strength, int vibrato,
                          float randomness, bool fadeOut) {
-  Tween t = CreateWobble(Kind::ShakeScale, obj, strength, duration, vibrato,
-                         std::clamp(randomness, 0.0f, 180.0f), fadeOut);
-  At(t.handle().handle.slot).seed = random_.NextUInt();
-  return t;
+  return CreateShake(Kind::ShakeScale, obj, duration, strength, vibrato, randomness, fadeOut);
 }
 
 Tween Tweens::Float(float from, float to, float duration, InplaceFunction<void(float)> setter,

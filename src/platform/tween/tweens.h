@@ -218,6 +218,10 @@ class Tweens {
   Tween CreateRotation(Kind kind, GameObject& obj, Vec3 euler, Quat q, Aim aim, float duration);
   Tween CreateWobble(Kind kind, GameObject& obj, Vec3 amount, float duration, int vibrato,
                      float shape, bool fadeOut);
+  // A wobble whose jolts are drawn from this store's generator, each shake
+  // with its own seed taken as it is made.
+  Tween CreateShake(Kind kind, GameObject& obj, float duration, Vec3 strength, int vibrato,
+                    float randomness, bool fadeOut);
 
   void LinkTarget(uint32_t slot, Handle target);
   void UnlinkTarget(uint32_t slot);
