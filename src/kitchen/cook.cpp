@@ -132,8 +132,29 @@ void Cook::EnterAsPlayer(PlayerController& pc) {
   SetShown(Tool(pc), true);
   GameObject& p = pc.gameObject();
   Tweens& tw = world().tweens;
-  if (GameObject* spot = cuttingPosition.get()) tw.Move(p, spot->position(), kPlaceTime);
-  tw.LocalRotate(p, Vec3{0, 90, 0}, kPlaceTime);
+  led_ = &p;
+  ledTo_ = p.position();
+  if (GameObject* spot = cuttingPosition.get()) {
+    Ref<Cook> self = this;
+    leadMove_ = tw.Move(p, spot->position(), kPlaceTime).OnUpdate([self, &p] {
+      if (Cook* c = self.get()) c->ledTo_ = p.position();
+    });
+  }
+  leadTurn_ = tw.LocalRotate(p, Vec3{0, 90, 0}, kPlaceTime);
+}
+
+void Cook::Update() {
+  GameObject* p = led_.get();
+  if (!p) return;
+  Tweens& tw = world().tweens;
+  if (p->position() != ledTo_) {
+    tw.Kill(leadMove_);
+    tw.Kill(leadTurn_);
+  } else if (tw.IsActive(leadMove_) || tw.IsActive(leadTurn_)) {
+    return;
+  }
+  leadMove_ = leadTurn_ = {};
+  led_ = {};
 }
 
 void Cook::OnTriggerExit(Collider& other) {

@@ -13,6 +13,7 @@
 #include "kitchen/station_workers.h"
 #include "platform/physics/collider.h"
 #include "platform/core/scene.h"
+#include "platform/tween/tweens.h"
 #include "shared/skill_type.h"
 
 namespace bistro {
@@ -51,6 +52,7 @@ class Cook : public Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
@@ -132,6 +134,13 @@ class Cook : public Component {
   GameObject* TakeBox();
   GameObject* Tool(const PlayerController& pc) const;
   void SecondCookingPulse();
+
+  // The lead of the entering player into his working position. Whatever else
+  // puts him somewhere meanwhile (a teleport, the versus kitchen) ends it, so
+  // that he stays where he was put instead of being pulled back.
+  TweenHandle leadMove_, leadTurn_;
+  ObjRef led_;
+  Vec3 ledTo_{};  // where the lead last left him
 };
 
 }  // namespace bistro

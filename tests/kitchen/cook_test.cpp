@@ -167,6 +167,34 @@ TEST_F(CookTest, APlayerTakenAwayWhileBeingLedToHisPlaceHasLeft) {
   EXPECT_EQ(s.out->count(), 0) << "no item was finished";
 }
 
+// Put somewhere else while being led (a script's teleport, the versus
+// kitchen's return) by a plain move that stops nothing, the player stays
+// where he was put: the station lets go of him, whether or not a physics
+// step falls between the move and the next tween update, and also when the
+// new place is still inside the station's zone.
+TEST_F(CookTest, APlayerPutElsewhereWhileBeingLedStaysThere) {
+  s = Board();
+  const Collider* body_zone = body().GetComponent<BoxCollider>();
+  ASSERT_TRUE(body_zone);
+  const Vec3 inZone = s.root->position() + Vec3{0.2f, 0, 0.3f};
+  for (Vec3 to : {kAway, inZone}) {
+    for (int frames = 0; frames < static_cast<int>(Cook::kPlaceTime / frame); ++frames) {
+      SCOPED_TRACE(::testing::Message() << "to " << to.x << ", " << frames << " frames into the lead");
+      FillInput(s, 1);
+      StandInCook(body(), s);
+      for (int i = 0; i < 3 && !w.physics.IsTouching(*body_zone, *s.cook->col); ++i) w.Frame(frame);
+      ASSERT_TRUE(w.physics.IsTouching(*body_zone, *s.cook->col));
+      ASSERT_FALSE(player->canMove) << "he is being led";
+      for (int i = 0; i < frames; ++i) w.Frame(frame);
+      body().SetPosition(to);
+      Run(Cook::kPlaceTime + 0.1f);
+      EXPECT_EQ(body().position(), to);
+      Leave(body());
+      Run(1);  // free to move again
+    }
+  }
+}
+
 TEST_F(CookTest, FullOutputPopsItsSignOncePerWaitAndWorkResumesWhenOneIsTaken) {
   s = Board("ChopCut", 0.2f);
   s.out->_maxCapacities = {2};
