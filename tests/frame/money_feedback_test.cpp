@@ -2,36 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "frame/money_feedback_pool.h"
-#include "platform/core/world.h"
+#include "testkit/world_kit.h"
 
 namespace bistro {
 namespace {
 
-constexpr float kDt = 1 / 60.0f;
-
-struct MoneyFeedbackTest : ::testing::Test {
-  World w;
+struct MoneyFeedbackTest : ::testing::Test, testkit::WorldKit {
+  using WorldKit::Run;
   MoneyFeedbackPool* pool = nullptr;
   GameObject* poolObject = nullptr;
 
   void SetUp() override {
-    w.scene.BeginLoading();
-    poolObject = w.scene.CreateObject("Feedbacks");
-    GameObject* original = w.scene.CreateObject("MoneyFeedback", poolObject);
+    Load();
+    poolObject = Object("Feedbacks");
+    GameObject* original = Object("MoneyFeedback", poolObject);
     original->SetActive(false);
     auto* feedback = original->AddComponent<MoneyFeedback>();
     feedback->textMesh = original->AddComponent<WorldText>();
     pool = poolObject->AddComponent<MoneyFeedbackPool>();
     pool->feedbackTemplate = feedback;
-    w.Boot();
-    w.Frame(kDt);
-  }
-  void Run(float seconds) {
-    long n = std::lround(seconds / kDt);
-    for (long i = 0; i < n; ++i) w.Frame(kDt);
+    Start();
   }
 };
 
@@ -113,9 +104,9 @@ TEST_F(MoneyFeedbackTest, WithEveryCopyOutThereIsNoneAndALogLine) {
 }
 
 TEST_F(MoneyFeedbackTest, ASecondPoolDestroysItsOwnObject) {
-  GameObject* o = w.scene.CreateObject("Second");
+  GameObject* o = Object("Second");
   o->AddComponent<MoneyFeedbackPool>();
-  w.Frame(kDt);
+  w.Frame(frame);
   EXPECT_EQ(w.scene.FindByPath("Second"), nullptr);
   EXPECT_EQ(MoneyFeedbackPool::Instance.get(), pool);
 }

@@ -2,42 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "frame/pool.h"
-#include "platform/core/world.h"
 #include "platform/present/particles.h"
+#include "testkit/world_kit.h"
 
 namespace bistro {
 namespace {
 
-constexpr float kDt = 1 / 60.0f;
-
-struct ParticleManagerTest : ::testing::Test {
-  World w;
+struct ParticleManagerTest : ::testing::Test, testkit::WorldKit {
+  using WorldKit::Run;
   ParticleManager* manager = nullptr;
   GameObject* dust = nullptr;
 
   void SetUp() override {
-    w.scene.BeginLoading();
-    GameObject* p = w.scene.CreateObject("Pool");
+    Load();
+    GameObject* p = Object("Pool");
     p->SetPosition({0, -50, 0});
-    w.scene.CreateObject("PoofParticle", p)->AddComponent<ParticleEffect>()->maxParticles = 20;
+    Object("PoofParticle", p)->AddComponent<ParticleEffect>()->maxParticles = 20;
     p->AddComponent<Pool>();
-    GameObject* templates = w.scene.CreateObject("Templates");
+    GameObject* templates = Object("Templates");
     templates->SetActive(false);
-    dust = w.scene.CreateObject("Dust", templates);
+    dust = Object("Dust", templates);
     auto* cloud = dust->AddComponent<ParticleEffect>();
     cloud->loop = false;
     cloud->duration = 1;
-    manager = w.scene.CreateObject("Particles")->AddComponent<ParticleManager>();
+    manager = Object("Particles")->AddComponent<ParticleManager>();
     manager->dustParticle = dust;
-    w.Boot();
-    w.Frame(kDt);
-  }
-  void Run(float seconds) {
-    long n = std::lround(seconds / kDt);
-    for (long i = 0; i < n; ++i) w.Frame(kDt);
+    Start();
   }
   GameObject* SubPool() { return Pool::Instance()->SubPool("PoofParticle"); }
 };

@@ -4,16 +4,13 @@
 
 #include "frame/pool.h"
 #include "platform/physics/collider.h"
-#include "platform/core/world.h"
+#include "testkit/world_kit.h"
 #include "versus/pvp_manager.h"
 
 namespace bistro {
 namespace {
 
-constexpr float kDt = 1 / 60.0f;
-
-struct PlayerTest : ::testing::Test {
-  World w;
+struct PlayerTest : ::testing::Test, testkit::WorldKit {
   PlayerController* player = nullptr;
   Joystick* stick = nullptr;
   Animator* anim = nullptr;
@@ -21,11 +18,11 @@ struct PlayerTest : ::testing::Test {
 
   void Build(int storedSpeedLevel = 0) {
     w.store->SetInt("SkillLevelPlayerSpeed", storedSpeedLevel);
-    w.scene.BeginLoading();
-    stick = w.scene.CreateObject("Joystick")->AddComponent<Joystick>();
-    playerObject = w.scene.CreateObject("Player");
+    Load();
+    stick = Object("Joystick")->AddComponent<Joystick>();
+    playerObject = Object("Player");
     playerObject->SetTag("Player");
-    GameObject* model = w.scene.CreateObject("Model", playerObject);
+    GameObject* model = Object("Model", playerObject);
     anim = model->AddComponent<Animator>();
     player = playerObject->AddComponent<PlayerController>();
     player->MoveJoystick = stick;
@@ -33,11 +30,7 @@ struct PlayerTest : ::testing::Test {
     player->stackManager = playerObject->AddComponent<PlayerStackManager>();
     player->moveSpeeds = {5, 6, 7};
     player->yPosition = 0.5f;
-    w.Boot();
-    w.Frame(kDt);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) w.Frame(kDt);
+    Start();
   }
 };
 
@@ -132,7 +125,7 @@ TEST_F(PlayerTest, TrolleyTurnsTheModelAndBack) {
 
 TEST_F(PlayerTest, CopyAnimatorStateCopiesCarryAndCutting) {
   Build();
-  Animator* next = w.scene.CreateObject("Model2", playerObject)->AddComponent<Animator>();
+  Animator* next = Object("Model2", playerObject)->AddComponent<Animator>();
   anim->SetBool("is_carry", true);
   anim->SetBool("is_cutting", true);
   anim->SetBool("is_run", true);
@@ -144,8 +137,8 @@ TEST_F(PlayerTest, CopyAnimatorStateCopiesCarryAndCutting) {
 
 TEST_F(PlayerTest, ANewCharacterModelBringsItsExtinguisherPoint) {
   Build();
-  player->picker = w.scene.CreateObject("Picker", playerObject)->AddComponent<PlayerPicker>();
-  GameObject* model2 = w.scene.CreateObject("Model2", playerObject);
+  player->picker = Object("Picker", playerObject)->AddComponent<PlayerPicker>();
+  GameObject* model2 = Object("Model2", playerObject);
   Animator* next = model2->AddComponent<Animator>();
   auto* point = model2->AddComponent<PickerCharOperator>();
   player->SetPlayerAnimator(next);
@@ -167,9 +160,9 @@ TEST_F(PlayerTest, QuitStoresThePosition) {
 
 TEST_F(PlayerTest, MapChangeReturnsEverythingCarried) {
   w.scene.BeginLoading();
-  GameObject* poolObject = w.scene.CreateObject("Pool");
-  w.scene.CreateObject("Tray", poolObject);
-  w.scene.CreateObject("Plate", poolObject);
+  GameObject* poolObject = Object("Pool");
+  Object("Tray", poolObject);
+  Object("Plate", poolObject);
   Pool* pool = poolObject->AddComponent<Pool>();
   Build();
   auto* stack = player->stackManager.get();
@@ -193,13 +186,13 @@ struct PvPAreaTest : PlayerTest {
   PvPManager* pvp = nullptr;
   void BuildArena() {
     w.scene.BeginLoading();
-    GameObject* zone = w.scene.CreateObject("Arena");
+    GameObject* zone = Object("Arena");
     zone->SetTag("PvPArea");
     zone->SetPosition({-3, 0, 0});
     auto* box = zone->AddComponent<BoxCollider>();
     box->isTrigger = true;
     box->size = {2, 4, 2};
-    pvp = w.scene.CreateObject("PvP")->AddComponent<PvPManager>();
+    pvp = Object("PvP")->AddComponent<PvPManager>();
     Build();
     player->Controller = playerObject->AddComponent<CharacterController>();
     w.store->SetFloat("cachedX", 9);
@@ -210,7 +203,7 @@ struct PvPAreaTest : PlayerTest {
 TEST_F(PvPAreaTest, EnteringBetweenMatchesSendsThePlayerBack) {
   BuildArena();
   stick->SetInput(1, 0);  // towards -x, into the arena
-  for (int i = 0; i < 60 && playerObject->position().x > -1.5f; ++i) w.Frame(kDt);
+  for (int i = 0; i < 60 && playerObject->position().x > -1.5f; ++i) w.Frame(frame);
   stick->Reset();
   Frames(3);
   EXPECT_TRUE(Near(playerObject->position(), {9, 0, 4}, 1e-3f));

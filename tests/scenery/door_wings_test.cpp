@@ -2,24 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
+#include "testkit/world_kit.h"
 
 namespace bistro {
 namespace {
 
-struct DoorWingsTest : ::testing::Test {
-  World w;
+struct DoorWingsTest : ::testing::Test, testkit::WorldKit {
+  using WorldKit::Run;
   GameObject* left = nullptr;
   GameObject* right = nullptr;
   DoorWings wings;
 
   void SetUp() override {
-    w.Boot();
-    left = w.scene.CreateObject("Left");
-    right = w.scene.CreateObject("Right");
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) w.Frame(1 / 60.0f);
+    Start();
+    left = Object("Left");
+    right = Object("Right");
   }
   static float Yaw(const GameObject* o) {
     float y = o->localEulerAngles().y;

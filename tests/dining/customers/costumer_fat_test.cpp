@@ -2,33 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "platform/core/world.h"
+#include "testkit/world_kit.h"
 
 namespace bistro {
 namespace {
 
-constexpr float kDt = 1 / 64.0f;
+struct CostumerFatTest : ::testing::Test, testkit::WorldKit {
+  CostumerFatTest() : WorldKit(1 / 64.0f) {}
+  using WorldKit::Run;
 
-struct CostumerFatTest : ::testing::Test {
-  World w;
   CostumerFat* fat = nullptr;
   SkinnedMesh* mesh = nullptr;
 
   void SetUp() override {
-    w.scene.BeginLoading();
-    GameObject* belly = w.scene.CreateObject("Belly");
+    Load();
+    GameObject* belly = Object("Belly");
     mesh = belly->AddComponent<SkinnedMesh>();
     mesh->blendShapeWeights = {0};
     fat = belly->AddComponent<CostumerFat>();
     fat->fatSphere = mesh;
-    w.Boot();
-    w.Frame(kDt);
-  }
-  void Run(float seconds) {
-    long n = std::lround(seconds / kDt);
-    for (long i = 0; i < n; ++i) w.Frame(kDt);
+    Start();
   }
 };
 
