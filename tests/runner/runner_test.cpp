@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "platform/core/world.h"
 #include "runner/embedded_scene.h"
+#include "runner/run_files_fixture.h"
 
 namespace bistro {
 namespace {
@@ -71,31 +72,10 @@ constexpr const char* kScene = R"({"objects": [{"name": "World", "children": [
    "components": [{"component": "RunnerProbe", "stick": "World/Stick"}, {"component": "Button"}]}
 ]}]})";
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public testing::RunFilesFixture {
  protected:
-  std::filesystem::path dir;
-  std::ostringstream out, err;
+  RunnerTest() : RunFilesFixture("bistro_runner_test_") {}
 
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("bistro_runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string File(const std::string& name, const std::string& text) {
-    std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   RunOptions With(const std::string& script, const std::string& scene = kScene) {
     RunOptions o;
     o.scenePath = File("scene.json", scene);

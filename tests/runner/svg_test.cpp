@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "runner/run_files_fixture.h"
 #include "runner/runner.h"
 
 namespace bistro {
@@ -117,31 +118,10 @@ constexpr const char* kRoom = R"({"objects": [
  {"name": "Pile", "position": [-3, 0, 3], "components": [{"component": "StackManager"}]}
 ]})";
 
-class SvgTest : public ::testing::Test {
+class SvgTest : public testing::RunFilesFixture {
  protected:
-  std::filesystem::path dir;
-  std::ostringstream out, err;
+  SvgTest() : RunFilesFixture("bistro_svg_test_") {}
 
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("bistro_svg_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string File(const std::string& name, const std::string& text) {
-    const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   int Bistro(const std::vector<std::string>& args) { return CommandLine(args, out, err); }
 };
 
