@@ -407,7 +407,7 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
     case ScriptOp::ExpectNoLog:
       for (std::size_t i = 0; i < w.log.lines().size(); ++i)
         if (w.log.lines()[i].text.find(c.path) != std::string::npos) {
-          failure = "log line " + std::to_string(i + 1) + " has it: \"" + w.log.lines()[i].text + "\"";
+          failure = "log line " + std::to_string(i + 1) + " has it: \"" + std::string(w.log.lines()[i].text) + "\"";
           return false;
         }
       return true;

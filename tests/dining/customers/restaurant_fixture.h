@@ -99,7 +99,7 @@ struct Restaurant {
     std::vector<int> out;
     const std::string key = "Customer Count: ";
     for (const LogLine& l : w.log.lines())
-      if (l.text.rfind(key, 0) == 0) out.push_back(std::stoi(l.text.substr(key.size())));
+      if (l.text.rfind(key, 0) == 0) out.push_back(std::stoi(std::string(l.text.substr(key.size()))));
     return out;
   }
 };

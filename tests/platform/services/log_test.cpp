@@ -31,6 +31,41 @@ TEST(LogTest, KeepsLinesInOrderWithTheirLevel) {
   EXPECT_EQ(log.lines()[2].text, "");
 }
 
+// A text is kept once however often it is said, and each line keeps its own
+// level and place; lines said long ago still read right after thousands of
+// new texts (short ones too, which a string keeps inside itself).
+TEST(LogTest, RepeatedTextsKeepEveryLineAndOldLinesStayReadable) {
+  Log log;
+  log.Info("costumer pool return");
+  log.Info("ok");
+  log.Error("costumer pool return");
+  for (int i = 0; i < 5000; ++i) log.Info("Customer Count: " + std::to_string(i % 2000));
+  log.Info("costumer pool return");
+
+  ASSERT_EQ(log.lines().size(), 5004u);
+  EXPECT_EQ(log.lines()[0].text, "costumer pool return");
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
+  EXPECT_EQ(log.lines()[1].text, "ok");
+  EXPECT_EQ(log.lines()[2].text, "costumer pool return");
+  EXPECT_EQ(log.lines()[2].level, LogLevel::Error);
+  EXPECT_EQ(log.lines()[3].text, "Customer Count: 0");
+  EXPECT_EQ(log.lines()[2003].text, "Customer Count: 0");
+  EXPECT_EQ(log.lines()[2002].text, "Customer Count: 1999");
+  EXPECT_EQ(log.lines()[5002].text, "Customer Count: 999");
+  EXPECT_EQ(log.lines()[5003].text, "costumer pool return");
+  // The same text said twice is the same text kept.
+  EXPECT_EQ(log.lines()[0].text.data(), log.lines()[5003].text.data());
+
+  // A line said from a buffer that is gone afterwards is the log's own copy.
+  {
+    std::string said = "a counter of Taco registered twice";
+    log.Error(said);
+    said.assign(said.size(), '?');
+  }
+  EXPECT_EQ(log.lines().back().text, "a counter of Taco registered twice");
+  EXPECT_TRUE(log.Contains("Taco registered"));
+}
+
 TEST(LogTest, ContainsLooksInsideEveryLine) {
   Log log;
   EXPECT_FALSE(log.Contains(""));  // nothing logged, nothing contained
