@@ -45,11 +45,14 @@ void MoneyCollector::OnTriggerEnter(Collider& other) {
 
 void MoneyCollector::GetMoney(std::vector<ObjRef>& notes) {
   // The pile is empty from now on: its next banknote lies in slot 0 again,
-  // while these are still in the air.
-  std::vector<ObjRef> flying;
-  flying.swap(notes);
-  for (const ObjRef& ref : flying)
+  // while these are still in the air. The two lists trade places, so that
+  // neither the pile nor the collector allocates again once both have held
+  // a dinner's notes.
+  flying_.clear();
+  flying_.swap(notes);
+  for (const ObjRef& ref : flying_)
     if (GameObject* note = ref.get()) MoneyAction(*note);
+  flying_.clear();
 
   SettingsStore& store = *world().store;
   if (TutorialSteps::StoredStep() == kVersusHandOffStep && store.GetInt(StoredKeys::kTutorialActive, 1) != 0) {

@@ -48,6 +48,7 @@ class MoneyCollector : public Component {
   void Arrived(ObjRef note);
   void ThiefNoteArrived(ObjRef note);
   void PunchPanel();
+  std::vector<ObjRef> flying_;  // the notes of the pile being collected
   // None without an upgrade manager holding a second upgrade with a price.
   static const int* UpgradeTutorialPrice();
 };
