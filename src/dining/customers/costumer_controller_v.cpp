@@ -1,7 +1,9 @@
 #include "dining/customers/costumer_controller_v.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "dining/counters/tray_text_manager.h"
 #include "dining/customers/costumer_new.h"
@@ -117,7 +119,12 @@ void CostumerControllerV::CreateCostumers() {
     index = customerSpawnNumbers.size() - 1;
   }
   const int n = customerSpawnNumbers[index] + world().random.Range(randomRange.x, randomRange.y);
-  world().log.Info("Customer Count: " + std::to_string(n));
+  // Said every wave: put together in place rather than in a string of its own.
+  constexpr std::string_view kCountLine = "Customer Count: ";
+  char line[kCountLine.size() + 12];
+  kCountLine.copy(line, kCountLine.size());
+  const char* end = std::to_chars(line + kCountLine.size(), line + sizeof line, n).ptr;
+  world().log.Info(std::string_view(line, static_cast<std::size_t>(end - line)));
 
   CostumerPool* pool = CostumerPool::instance.get();
   GameObject* spawn = spawnPos.get();
