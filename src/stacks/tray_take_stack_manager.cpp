@@ -30,6 +30,7 @@ void TrayTakeStackManager::Describe(FieldVisitor& v) {
   Field(v, "isDirty", isDirty);
   Field(v, "isPvP", isPvP);
   Field(v, "pvpCapacity", pvpCapacity);
+  Field(v, "maxCapacity", maxCapacity);
 }
 
 void TrayTakeStackManager::Start() {
@@ -56,13 +57,13 @@ void TrayTakeStackManager::OnTriggerFrameStay(Collider& other) {
     PlayerCarry* player = PlayerCarry::Find();
     if (!player) return;
     TypedStack& back = player->BackStack();
-    timer.Stay(*rule, {.station = takePeriod}, back.hasStack(), [&] { return TakeFromPlayer(back); });
+    timer.Stay(*rule, {.station = takePeriod}, back.hasStack() && hasRoom(), [&] { return TakeFromPlayer(back); });
     return;
   }
   TrayCarrier* carrier = TrayCarrier::On(body);
   TypedStack* stack = carrier ? carrier->TrayStack() : nullptr;
   if (!stack) return;
-  timer.Stay(*rule, {.station = takePeriod}, stack->hasStack(), [&] { return TakeFromHelper(*stack); });
+  timer.Stay(*rule, {.station = takePeriod}, stack->hasStack() && hasRoom(), [&] { return TakeFromHelper(*stack); });
 }
 
 bool TrayTakeStackManager::TakeFromPlayer(TypedStack& back) {

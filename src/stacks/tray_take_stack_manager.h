@@ -1,7 +1,10 @@
 #pragma once
 // The service line's tray stack: the player and tray carriers put clean trays
 // on it, one per takePeriod, and each arriving customer takes the top one.
-// The versus arena's fills itself instead.
+// The versus arena's fills itself instead. A line may hold at most
+// `maxCapacity` trays (0: no limit): a tray helper refilled at the pile on
+// every round would otherwise stack trays on it for as long as the game runs;
+// a full line leaves the carrier its trays until customers take some.
 #include <string>
 
 #include "shared/tags.h"
@@ -25,6 +28,7 @@ class TrayTakeStackManager : public StackManager {
   bool isDirty = false;
   bool isPvP = false;   // the versus arena's stack
   int pvpCapacity = 0;  // what the versus arena's stack fills itself to
+  int maxCapacity = 0;  // 0: no limit
 
   static constexpr float kPvPFillWait = 0.3f;  // wfs_03
   static constexpr int kTrayTutorialStep = 2;
@@ -36,6 +40,7 @@ class TrayTakeStackManager : public StackManager {
   void Describe(FieldVisitor& v) override;
   void Start() override;
   void OnTriggerFrameStay(Collider& other) override;
+  bool hasRoom() const { return maxCapacity <= 0 || count() < maxCapacity; }
 
  private:
   Routine FillForVersus();

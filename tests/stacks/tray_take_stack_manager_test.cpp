@@ -107,6 +107,35 @@ TEST_F(TrayLineTest, TrayCarrierHandsItsTopTray) {
   EXPECT_EQ(helper->collectedType, PoolTypes::None) << "an emptied helper stack forgets its kind";
 }
 
+TEST_F(TrayLineTest, AFullLineLeavesTheCarriersTheirTraysUntilACustomerTakesOne) {
+  TrayTakeStackManager* line = Line(0.05f);
+  line->maxCapacity = 2;
+  HelperStack* helper = Carrier("TrayHelper", 3);
+  for (int i = 0; i < 3; ++i) helper->AddStack("Tray", {}, 1, false, false);
+  PlayerStackManager* p = ThePlayer(5);
+  CarryTray(*p);
+  Run(0.1f);
+  Enter(*helper, *line);
+  Enter(*p, *line);
+  Run(1);
+  EXPECT_EQ(line->count(), 2);
+  EXPECT_EQ(helper->count() + p->count(), 2) << "neither hands a tray to a full line";
+  pool->SendBack(line->RemoveStack());  // a customer takes one
+  Run(0.5f);
+  EXPECT_EQ(line->count(), 2);
+  EXPECT_EQ(helper->count() + p->count(), 1);
+}
+
+TEST_F(TrayLineTest, WithoutACapacityTheLineTakesEveryTray) {
+  TrayTakeStackManager* line = Line(0.05f);
+  HelperStack* helper = Carrier("TrayHelper", 8);
+  for (int i = 0; i < 8; ++i) helper->AddStack("Tray", {}, 1, false, false);
+  Run(0.1f);
+  Enter(*helper, *line);
+  Run(1);
+  EXPECT_EQ(line->count(), 8);
+}
+
 TEST_F(TrayLineTest, VersusStackFillsItselfOnceToItsCapacity) {
   TrayTakeStackManager* line = Line();
   line->isPvP = true;
