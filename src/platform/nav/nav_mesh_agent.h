@@ -63,10 +63,13 @@ class NavMeshAgent : public Component {
   float remainingDistance_ = 0;
   bool hasPath_ = false;
   bool partialSaid_ = false;  // the cut way has been logged
+  float nearestLeft_ = 0;  // the least remaining distance on this path so far
+  float noProgress_ = 0;   // seconds since it last came nearer
   bool moveQueued_ = false;   // planned once the obstacles just switched stand
   // The avoidance and motion settings last handed to the crowd.
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
   int appliedAvoidance_ = -1;
+  bool appliedParked_ = false, appliedShortcut_ = false, appliedArriving_ = false;
 };
 
 }  // namespace bistro

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -27,6 +28,12 @@ constexpr int kMaxPath = 512;
 constexpr int kQueryNodes = 4096;
 // An agent this near the end of its path has arrived.
 constexpr float kArrived = 0.05f;
+// A walking agent looks for a shortcut along its line of sight every this many frames.
+constexpr size_t kShortcutEvery = 8;
+// Near its end, an agent that has come no nearer than this in kStallTime
+// seconds stands as near as it can.
+constexpr float kProgress = 0.05f;
+constexpr float kStallTime = 0.5f;
 
 void ToDt(Vec3 v, float out[3]) {
   out[0] = v.x;
@@ -42,12 +49,15 @@ std::string Point(Vec3 p) {
   return buf;
 }
 
-// The avoidance sampling for each quality, coarse to fine.
+// The avoidance sampling for each quality, coarse to fine: 6, 11, 22 and 45
+// velocities tried per agent and frame. Every sample is tested against each
+// neighbour and wall edge near the agent, so this is most of what a crowd
+// costs; the default quality is one ring of 11.
 void SetAvoidanceQualities(dtCrowd& crowd) {
   struct Quality {
     unsigned char divs, rings, depth;
   };
-  static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  static constexpr Quality kQualities[] = {{5, 1, 1}, {5, 1, 2}, {5, 2, 2}, {7, 2, 3}};
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
     p.velBias = 0.5f;
@@ -223,26 +233,44 @@ void Navigation::RemoveObstacle(NavObstacle& o) {
   obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &o), obstacles_.end());
 }
 
-void Navigation::ApplyParameters(NavMeshAgent& a) {
+void Navigation::ApplyParameters(NavMeshAgent& a, bool shortcut, bool arriving) {
   dtCrowdAgentParams p{};
   p.radius = std::max(a.radius, 0.01f);
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  // Steering looks at the six nearest agents and the walls within this
+  // range; at walking speed two metres is more than half a second ahead, and
+  // every metre more costs the neighbour search and the avoidance sampling.
+  p.collisionQueryRange = p.radius * 4.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   const int quality = static_cast<int>(a.obstacleAvoidance);
-  if (quality > 0) {
-    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, 4) - 1);
+  const bool parked = !a.hasPath_;
+  if (parked) {
+    // Standing still, an agent only needs to be seen and pushed: it steers
+    // round nobody, so it is left out of the avoidance and the separation.
+    p.updateFlags = 0;
+    p.collisionQueryRange = p.radius * 3.0f;
+  } else {
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    // On the last stretch the agent walks straight in: sampled avoidance
+    // would keep it off a destination against an edge, or coarse samples
+    // would leave it creeping; bumping into a neighbour is still resolved.
+    if (quality > 0 && !arriving) {
+      p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+      p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, 4) - 1);
+    }
   }
   a.appliedSpeed_ = a.speed;
   a.appliedAcceleration_ = a.acceleration;
   a.appliedRadius_ = a.radius;
   a.appliedHeight_ = a.height;
   a.appliedAvoidance_ = quality;
+  a.appliedParked_ = parked;
+  a.appliedShortcut_ = shortcut;
+  a.appliedArriving_ = arriving;
   if (a.crowdIndex_ >= 0) crowd_->updateAgentParameters(a.crowdIndex_, &p);
   else {
     float pos[3];
@@ -256,13 +284,13 @@ void Navigation::ApplyParameters(NavMeshAgent& a) {
 
 void Navigation::AddToCrowd(NavMeshAgent& a) {
   a.crowdIndex_ = -1;
-  ApplyParameters(a);
+  ApplyParameters(a, false, false);
   if (a.crowdIndex_ < 0) {
     a.gameObject().scene().world().log.Error(a.gameObject().Path() +
                                              ": NavMeshAgent: no room on the walkable surface for another agent");
     return;
   }
-  ReadBack(a);
+  ReadBack(a, 0);
   if (a.hasPath_) RequestMove(a, a.destination_);
 }
 
@@ -303,6 +331,8 @@ bool Navigation::RequestMove(NavMeshAgent& a, Vec3 target) {
   }
   a.destination_ = FromDt(nearest);
   a.partialSaid_ = false;
+  a.nearestLeft_ = std::numeric_limits<float>::infinity();
+  a.noProgress_ = 0;
   a.hasPath_ = crowd_->requestMoveTarget(a.crowdIndex_, targetRef, nearest);
   a.remainingDistance_ = a.hasPath_ ? Distance(FromDt(ag->npos), a.destination_) : 0.0f;
   return a.hasPath_;
@@ -334,7 +364,7 @@ bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
   a.hasPath_ = false;
   a.remainingDistance_ = 0;
   a.destination_ = FromDt(nearest);
-  ReadBack(a);
+  ReadBack(a, 0);
   return true;
 }
 
@@ -345,7 +375,7 @@ void Navigation::ResetPath(NavMeshAgent& a) {
   a.remainingDistance_ = 0;
 }
 
-void Navigation::ReadBack(NavMeshAgent& a) {
+void Navigation::ReadBack(NavMeshAgent& a, float dt) {
   const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
   if (!ag || !ag->active) return;
   GameObject& o = a.gameObject();
@@ -388,9 +418,17 @@ void Navigation::ReadBack(NavMeshAgent& a) {
   if (!reachesEnd) left += Distance(from, a.destination_);
   a.remainingDistance_ = left;
   // Steering slows the agent as it nears the end, and a destination against
-  // the surface's edge can hold it just short: within its radius and nearly
-  // still, it has arrived as well, rather than creeping on for ever.
-  const bool stalled = left <= a.radius && Length(a.velocity_) < 0.1f * a.speed;
+  // the surface's edge or an obstacle can hold it just short, nearly still or
+  // sliding along the edge: near the end and getting no nearer for a while,
+  // it has arrived as well, rather than creeping on for ever.
+  if (left < a.nearestLeft_ - kProgress) {
+    a.nearestLeft_ = left;
+    a.noProgress_ = 0;
+  } else {
+    a.noProgress_ += dt;
+  }
+  const bool stalled = (left <= a.radius && Length(a.velocity_) < 0.1f * a.speed) ||
+                       (left <= 2 * a.radius && a.noProgress_ >= kStallTime);
   if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || stalled)) {
     crowd_->resetMoveTarget(a.crowdIndex_);
     a.hasPath_ = false;
@@ -408,16 +446,23 @@ void Navigation::Update(float dt) {
       if (a->moveQueued_ && a->crowdIndex_ >= 0) RequestMove(*a, a->destination_);
   }
   if (agents_.empty()) return;
-  for (NavMeshAgent* a : agents_) {
+  ++step_;
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i];
     if (a->crowdIndex_ < 0) continue;
+    // The shortcut along the line of sight (a ray cast per agent) is looked
+    // for by a few agents in turn each frame, not by all of them every frame.
+    const bool shortcut = a->hasPath_ && (step_ + i) % kShortcutEvery == 0;
+    const bool arriving = a->hasPath_ && a->remainingDistance_ <= 2 * a->radius;
     if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
         a->radius != a->appliedRadius_ || a->height != a->appliedHeight_ ||
-        static_cast<int>(a->obstacleAvoidance) != a->appliedAvoidance_)
-      ApplyParameters(*a);
+        static_cast<int>(a->obstacleAvoidance) != a->appliedAvoidance_ || a->appliedParked_ != !a->hasPath_ ||
+        a->appliedShortcut_ != shortcut || a->appliedArriving_ != arriving)
+      ApplyParameters(*a, shortcut, arriving);
   }
   crowd_->update(dt, nullptr);
   for (NavMeshAgent* a : agents_)
-    if (a->crowdIndex_ >= 0) ReadBack(*a);
+    if (a->crowdIndex_ >= 0) ReadBack(*a, dt);
 }
 
 }  // namespace bistro

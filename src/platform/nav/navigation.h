@@ -55,11 +55,11 @@ class Navigation {
   friend class NavMeshAgent;
   bool EnsureBuilt();
   void AddToCrowd(NavMeshAgent& a);
-  void ApplyParameters(NavMeshAgent& a);
+  void ApplyParameters(NavMeshAgent& a, bool shortcut, bool arriving);
   bool RequestMove(NavMeshAgent& a, Vec3 target);
   bool Warp(NavMeshAgent& a, Vec3 p);
   void ResetPath(NavMeshAgent& a);
-  void ReadBack(NavMeshAgent& a);
+  void ReadBack(NavMeshAgent& a, float dt);
   void DropMesh();
   void PlaceObstacle(NavObstacle& o);
 
@@ -68,6 +68,7 @@ class Navigation {
   bool building_ = false;
   std::unique_ptr<NavTiles> tiles_;
   bool obstaclesMoved_ = false;
+  size_t step_ = 0;  // navigation updates so far
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   const dtQueryFilter* filter_ = nullptr;

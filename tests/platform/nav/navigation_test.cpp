@@ -191,6 +191,40 @@ TEST(NavigationTest, SameSceneGivesTheSameWalkAtEveryAvoidanceQuality) {
   }
 }
 
+TEST(NavigationTest, AgentsSteerRoundEachOtherAndRoundOneStandingStill) {
+  for (ObstacleAvoidance q :
+       {ObstacleAvoidance::Low, ObstacleAvoidance::Medium, ObstacleAvoidance::Good, ObstacleAvoidance::High}) {
+    SCOPED_TRACE(static_cast<int>(q));
+    Level l;
+    l.Floor();
+    // Two walking head on, and one standing where the first two cross the
+    // path of a third.
+    NavMeshAgent* east = l.Agent("East", {-7, 0, 0});
+    NavMeshAgent* west = l.Agent("West", {7, 0, 0.05f});
+    NavMeshAgent* north = l.Agent("North", {3, 0, -7});
+    NavMeshAgent* still = l.Agent("Still", {3, 0, 0.5f});
+    for (NavMeshAgent* a : {east, west, north, still}) a->obstacleAvoidance = q;
+    l.Run(1);
+    east->SetDestination({7, 0, 0});
+    west->SetDestination({-7, 0, 0.05f});
+    north->SetDestination({3, 0, 7});
+    const Vec3 stood = still->gameObject().position();
+    float nearest = 100, nearestToStill = 100;
+    for (int f = 0; f < 900; ++f) {
+      l.w.Frame(kDt);
+      nearest = std::min(nearest, Flat(east->gameObject().position(), west->gameObject().position()));
+      for (NavMeshAgent* a : {east, west, north})
+        nearestToStill = std::min(nearestToStill, Flat(a->gameObject().position(), still->gameObject().position()));
+    }
+    EXPECT_GT(nearest, 0.85f);  // they are 1 across, radius and radius
+    EXPECT_GT(nearestToStill, 0.85f);
+    EXPECT_LT(Flat(still->gameObject().position(), stood), 0.3f);  // nudged at most
+    EXPECT_LT(Flat(east->gameObject().position(), {7, 0, 0}), 0.3f);
+    EXPECT_LT(Flat(west->gameObject().position(), {-7, 0, 0.05f}), 0.3f);
+    EXPECT_LT(Flat(north->gameObject().position(), {3, 0, 7}), 0.3f);
+  }
+}
+
 TEST(NavigationTest, DumpShowsWhereTheAgentIsGoing) {
   Level l;
   l.Floor();
