@@ -56,6 +56,8 @@ void World::Boot() {
   BISTRO_ASSERT(!inFrame_, "World::Boot called from inside a frame");
   MakeCurrent();
   scene.FinishLoading();
+  // The walkable surface is part of loading too, not of the first frame.
+  navigation.BuildPending();
   // Loading counts as a frame of its own: whatever its creation steps got rid
   // of (a scene singleton's duplicate) is gone before the first frame.
   scene.FlushDestroyed();

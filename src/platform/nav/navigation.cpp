@@ -34,6 +34,13 @@ constexpr size_t kShortcutEvery = 8;
 // seconds stands as near as it can.
 constexpr float kProgress = 0.05f;
 constexpr float kStallTime = 0.5f;
+// Agents this much further apart than their radii still touch.
+constexpr float kTouch = 0.1f;
+// The crowd leaves an agent in this state out of its update: it is neither
+// steered nor moved, only seen by the others, which walk round it. Standing
+// agents are put in it; the crowd uses it only for off-mesh links, which
+// this surface has none of.
+constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
 
 void ToDt(Vec3 v, float out[3]) {
   out[0] = v.x;
@@ -429,18 +436,46 @@ void Navigation::ReadBack(NavMeshAgent& a, float dt) {
   }
   const bool stalled = (left <= a.radius && Length(a.velocity_) < 0.1f * a.speed) ||
                        (left <= 2 * a.radius && a.noProgress_ >= kStallTime);
-  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || stalled)) {
-    crowd_->resetMoveTarget(a.crowdIndex_);
-    a.hasPath_ = false;
+  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || stalled || Queued(a, *ag))) Stop(a);
+}
+
+bool Navigation::Queued(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
+  // Behind others already standing at (or on the way to) its end, an agent
+  // that comes no nearer stands where it is, as in a queue, rather than
+  // pushing on for ever.
+  if (a.noProgress_ < kStallTime) return false;
+  const float dAgent = Distance(FromDt(ag.npos), a.destination_);
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent* n = crowd_->getAgent(ag.neis[j].idx);
+    if (!n || n->state != kParked) continue;
+    const float reach = ag.params.radius + n->params.radius + kTouch;
+    if (ag.neis[j].dist > reach * reach) continue;
+    if (Distance(FromDt(n->npos), a.destination_) < dAgent) return true;
   }
+  return false;
+}
+
+void Navigation::Stop(NavMeshAgent& a) {
+  // It stands where it reached its end: carried on by its speed it would
+  // slide past, and a walk that ended would look unfinished again.
+  crowd_->resetMoveTarget(a.crowdIndex_);
+  if (dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_)) {
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+  }
+  a.velocity_ = {};
+  a.hasPath_ = false;
+  a.remainingDistance_ = 0;
 }
 
 void Navigation::Update(float dt) {
   if (!EnsureBuilt()) return;
   // Obstacles switched since the last frame stand (or are gone) before anyone
   // moves; paths through a rebuilt tile are planned again by the crowd.
+  bool rebuilt = false;
   if (obstaclesMoved_) {
-    tiles_->Update();
+    rebuilt = tiles_->Update();
     obstaclesMoved_ = false;
     for (NavMeshAgent* a : agents_)
       if (a->moveQueued_ && a->crowdIndex_ >= 0) RequestMove(*a, a->destination_);
@@ -450,6 +485,14 @@ void Navigation::Update(float dt) {
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent* a = agents_[i];
     if (a->crowdIndex_ < 0) continue;
+    // An agent standing still costs the crowd nothing but being seen. In a
+    // frame that rebuilt tiles every agent is looked at, so that one standing
+    // on a rebuilt tile is put back on its new polygons.
+    if (dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+        ag && (ag->state == DT_CROWDAGENT_STATE_WALKING || ag->state == kParked)) {
+      const bool still = !a->hasPath_ && !rebuilt && dtVlenSqr(ag->vel) == 0.0f;
+      ag->state = still ? kParked : static_cast<unsigned char>(DT_CROWDAGENT_STATE_WALKING);
+    }
     // The shortcut along the line of sight (a ray cast per agent) is looked
     // for by a few agents in turn each frame, not by all of them every frame.
     const bool shortcut = a->hasPath_ && (step_ + i) % kShortcutEvery == 0;

@@ -10,6 +10,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 class dtQueryFilter;
 
 namespace bistro {
@@ -33,6 +34,9 @@ class Navigation {
   void RequestBuild() { dirty_ = true; }
   // Builds the surface now and puts every agent back on it.
   bool Build();
+  // Builds the surface if it was set or asked to be rebuilt since the last
+  // build: at load, so that the first frame does not pay for it.
+  void BuildPending() { EnsureBuilt(); }
   bool built() const { return tiles_ != nullptr; }
   // The walkable surface as built, for drawing it; null while there is none.
   const dtNavMesh* mesh() const { return tiles_ ? tiles_->mesh() : nullptr; }
@@ -60,6 +64,8 @@ class Navigation {
   bool Warp(NavMeshAgent& a, Vec3 p);
   void ResetPath(NavMeshAgent& a);
   void ReadBack(NavMeshAgent& a, float dt);
+  bool Queued(const NavMeshAgent& a, const dtCrowdAgent& ag) const;
+  void Stop(NavMeshAgent& a);
   void DropMesh();
   void PlaceObstacle(NavObstacle& o);
 
