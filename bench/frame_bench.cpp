@@ -51,8 +51,8 @@ void BM_FrameSteadyWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSteadyWalking);
 
-// Parse, check, build and boot (the pool builds its sub-pools and pre-fills);
-// tearing the world down is not part of it.
+// Parse, check, build and boot (the pool builds its sub-pools and pre-fills,
+// the walkable surface is built); tearing the world down is not part of it.
 void BM_ColdStart(benchmark::State& state) {
   std::size_t objects = 0;
   for (auto _ : state) {
@@ -66,6 +66,18 @@ void BM_ColdStart(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond);
+
+// The part of the cold start that builds the restaurant's walkable surface.
+void BM_DefaultSceneSurfaceBuild(benchmark::State& state) {
+  std::unique_ptr<World> w = bench::BootDefaultScene(state);
+  if (!w) return;
+  if (!w->navigation.built()) {
+    state.SkipWithError("the default scene has no walkable surface");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(w->navigation.Build());
+}
+BENCHMARK(BM_DefaultSceneSurfaceBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bistro

@@ -49,6 +49,14 @@ void ToDt(Vec3 v, float out[3]) {
 }
 Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
 
+float FlatDistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float len = dx * dx + dz * dz;
+  float t = len > 0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / len : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return std::hypot(a.x + t * dx - p.x, a.z + t * dz - p.z);
+}
+
 std::string Point(Vec3 p) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
@@ -387,6 +395,7 @@ void Navigation::ReadBack(NavMeshAgent& a, float dt) {
   if (!ag || !ag->active) return;
   GameObject& o = a.gameObject();
   const Vec3 pos = FromDt(ag->npos);
+  const Vec3 before = o.position();
   o.SetPosition(pos);
   a.velocity_ = FromDt(ag->vel);
   const Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
@@ -436,7 +445,10 @@ void Navigation::ReadBack(NavMeshAgent& a, float dt) {
   }
   const bool stalled = (left <= a.radius && Length(a.velocity_) < 0.1f * a.speed) ||
                        (left <= 2 * a.radius && a.noProgress_ >= kStallTime);
-  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || stalled || Queued(a, *ag))) Stop(a);
+  // A quick agent covers more in a frame than the arrival distance: it has
+  // arrived if it went by its end on the way.
+  const bool passed = reachesEnd && FlatDistanceToSegment(a.destination_, before, pos) <= kArrived;
+  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || passed || stalled || Queued(a, *ag))) Stop(a);
 }
 
 bool Navigation::Queued(const NavMeshAgent& a, const dtCrowdAgent& ag) const {

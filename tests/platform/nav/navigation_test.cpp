@@ -136,6 +136,32 @@ TEST(NavigationTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {
   EXPECT_LT(d, 2.05f);
 }
 
+TEST(NavigationTest, AgentStandsWhereItReachesItsEndWhateverItsSpeed) {
+  struct Case {
+    float speed, acceleration;
+  };
+  // Quick ones come in faster than they can brake over the last stretch.
+  for (Case c : {Case{3.5f, 8}, Case{8, 8}, Case{12, 40}}) {
+    SCOPED_TRACE(c.speed);
+    Level l;
+    l.Floor();
+    NavMeshAgent* a = l.Agent("Helper", {-7, 0, 1});
+    a->speed = c.speed;
+    a->acceleration = c.acceleration;
+    ASSERT_TRUE(a->SetDestination({6, 0, 1}));
+    l.RunUntilArrived(*a, 900);
+    ASSERT_FALSE(a->hasPath());
+    EXPECT_EQ(a->remainingDistance(), 0.0f);
+    const Vec3 rest = a->gameObject().position();
+    // Within a frame's step of it; slowing down, nearly still within its radius.
+    EXPECT_LT(Flat(rest, {6, 0, 1}), std::max(c.speed * kDt, 0.1f) + 0.05f);
+    l.Run(60);
+    EXPECT_LT(Flat(a->gameObject().position(), rest), 0.001f);  // no sliding on
+    EXPECT_EQ(Length(a->velocity()), 0.0f);
+    EXPECT_FALSE(a->hasPath());
+  }
+}
+
 TEST(NavigationTest, RebuildTakesInAWallAddedLater) {
   Level l;
   l.Floor();
