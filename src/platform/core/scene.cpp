@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/relative_path.h"
 #include "platform/data/field_copy.h"
 #include "platform/core/world.h"
 #include "platform/time/scheduler.h"
@@ -172,27 +173,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
-  const GameObject* cur = this;
-  while (!path.empty()) {
-    std::size_t slash = path.find('/');
-    std::string_view part = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      cur = cur->parent_;
-      if (!cur) return nullptr;
-      continue;
-    }
-    const GameObject* next = nullptr;
-    for (auto* ch : cur->children_)
-      if (ch->name_ == part) {
-        next = ch;
-        break;
-      }
-    if (!next) return nullptr;
-    cur = next;
-  }
-  return const_cast<GameObject*>(cur);
+  return FollowPath(*this, path, [](const GameObject& parent, std::string_view name) -> const GameObject* {
+    for (const GameObject* ch : parent.children())
+      if (ch->name() == name) return ch;
+    return nullptr;
+  });
 }
 
 std::string GameObject::Path() const {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/relative_path.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_json.h"
 #include "platform/data/scene_templates.h"
@@ -541,22 +542,10 @@ SceneLookup::SceneLookup(const Scene& scene) {
 }
 
 GameObject* SceneLookup::Find(const GameObject& from, std::string_view path) const {
-  const GameObject* cur = &from;
-  while (!path.empty()) {
-    std::size_t slash = path.find('/');
-    std::string_view part = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      cur = cur->parent();
-      if (!cur) return nullptr;
-      continue;
-    }
-    auto it = firstChild_.find(Key{cur, part});
-    if (it == firstChild_.end()) return nullptr;
-    cur = it->second;
-  }
-  return const_cast<GameObject*>(cur);
+  return FollowPath(from, path, [this](const GameObject& parent, std::string_view name) -> const GameObject* {
+    auto it = firstChild_.find(Key{&parent, name});
+    return it == firstChild_.end() ? nullptr : it->second;
+  });
 }
 
 GameObject* SceneLookup::FindByPath(std::string_view path) const {
