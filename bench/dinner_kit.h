@@ -3,10 +3,11 @@
 // is loaded by the runner's own loading step, as `bistro run` loads it; the
 // cook goes round the room as a player would (teleported from stop to stop,
 // standing still at each as long as the stop has work: crate, station input,
-// station output, counter, tray pile, service line, money piles, the dinner
-// zone when a wave waits); and only the frames of dinners in play are timed,
-// each split into logic, physics and navigation, with the heap allocations
-// made inside it.
+// the station itself where no helper cooks, station output, counter, tables
+// holding dirty trays, the dishwasher, tray pile, service line, money piles,
+// the dinner zone when a wave waits); and only the frames of dinners in play
+// are timed, each split into logic, physics and navigation, with the heap
+// allocations made inside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "dining/dinner/dinner_area.h"
 #include "dining/dinner/dinner_manager.h"
 #include "frame/money_manager.h"
+#include "kitchen/cook.h"
 #include "kitchen/cook_station_drop_sm.h"
 #include "kitchen/cook_station_take_sm.h"
 #include "platform/core/world.h"
@@ -31,8 +33,10 @@
 #include "player/player_stack_manager.h"
 #include "runner/runner.h"
 #include "runner/store_value.h"
+#include "stacks/dishwasher_stack_manager.h"
 #include "stacks/food_stack_manager.h"
 #include "stacks/money_stack_manager.h"
+#include "stacks/table_stack_manager.h"
 #include "stacks/trash_take_stack_manager.h"
 #include "stacks/tray_stack_manager.h"
 #include "stacks/tray_take_stack_manager.h"
@@ -49,9 +53,10 @@ inline std::string ScenePath(const char* relative) { return std::string(BISTRO_S
 
 // The cook's round, found in the scene: for every station whose input and
 // output are open, the crate of its food, the input, the output and the
-// counter of its dish; then the tray pile and the service line, every money
-// pile, the dinner zone while a wave waits, and the trash if anything is
-// still carried.
+// counter of its dish; then every table holding dirty trays and the
+// dishwasher, every money pile, and the trash if anything is still carried;
+// the dinner zone whenever a wave waits and the tray pile and the service
+// line whenever the line runs short come first.
 class CookRound {
  public:
   explicit CookRound(World& w) : w_(w) {}
@@ -65,11 +70,15 @@ class CookRound {
     crates_.clear();
     counters_.clear();
     piles_.clear();
+    tables_.clear();
+    cooks_.clear();
     w_.scene.FindObjectsOfType(inputs_);
     w_.scene.FindObjectsOfType(outputs_);
     w_.scene.FindObjectsOfType(crates_);
     w_.scene.FindObjectsOfType(counters_);
     w_.scene.FindObjectsOfType(piles_);
+    w_.scene.FindObjectsOfType(tables_);
+    w_.scene.FindObjectsOfType(cooks_);
     for (CookStationTakeSM* in : inputs_) {
       GameObject* station = in->gameObject().parent();
       CookStationDropSM* out = nullptr;
@@ -82,12 +91,17 @@ class CookRound {
           break;
         }
       Add(Stop::Input, in);
+      for (Cook* cook : cooks_)
+        if (cook->gameObject().parent() == station) Add(Stop::Cook, cook);
       Add(Stop::Output, out);
       for (ServiceAreaSM* c : counters_)
         if (c->type == out->index) Add(Stop::Counter, c);
     }
     pile_ = w_.scene.FindObjectOfType<TrayStackManager>();
     line_ = w_.scene.FindObjectOfType<TrayTakeStackManager>();
+    // Dirty trays left on the tables go to the dishwasher, table by table.
+    for (TableStackManager* table : tables_) Add(Stop::Table, table);
+    Add(Stop::Dishwasher, w_.scene.FindObjectOfType<DishwasherStackManager>());
     for (MoneyStackManager* pile : piles_) Add(Stop::Money, pile);
     dinnerZone_ = w_.scene.FindObjectOfType<DinnerArea>();
     customers_ = w_.scene.FindObjectOfType<CostumerControllerV>();
@@ -139,10 +153,11 @@ class CookRound {
 
  private:
   struct Stop {
-    enum Kind { Crate, Input, Output, Counter, TrayPile, TrayLine, Money, DinnerZone, Trash } kind;
+    enum Kind { Crate, Input, Cook, Output, Counter, Table, Dishwasher, TrayPile, TrayLine, Money, DinnerZone, Trash } kind;
     Component* where;
   };
   static constexpr int kLongestStay = 150;  // frames
+  static constexpr int kLongestCooking = 480;  // frames: a few items, then the round goes on
   static constexpr int kShortestStay = 12;  // frames: long enough for a zone to notice the cook
   static constexpr int kFewTrays = 8;
 
@@ -151,7 +166,7 @@ class CookRound {
   void GoTo(PlayerController& pc, Stop s) {
     here_ = s;
     pc.gameObject().SetPosition(s.where->gameObject().position());
-    left_ = kLongestStay;
+    left_ = s.kind == Stop::Cook ? kLongestCooking : kLongestStay;
     stayed_ = 0;
   }
 
@@ -163,6 +178,14 @@ class CookRound {
     switch (s.kind) {
       case Stop::Trash: return carry.count() > 0;
       case Stop::Crate: return carry.count() == 0;
+      // He works the stations no helper works, while their input holds boxes.
+      case Stop::Cook: {
+        auto* cook = static_cast<Cook*>(s.where);
+        const CookStationTakeSM* in = cook->cookStationTake.get();
+        return !cook->isHelperInside && cook->playerWorkable() && in && in->count() > 0;
+      }
+      case Stop::Table: return carry.count() == 0 && static_cast<StackManager*>(s.where)->count() > 0;
+      case Stop::Dishwasher: return carry.count() > 0;
       case Stop::Input: return carry.count() > 0;
       case Stop::Output: return carry.hasFrontCapacity() && static_cast<StackManager*>(s.where)->count() > 0;
       case Stop::Counter: {
@@ -183,9 +206,17 @@ class CookRound {
     switch (s.kind) {
       case Stop::Crate:
       case Stop::TrayPile: return !carry.hasCapacity();
+      case Stop::Table: return !carry.hasCapacity() || static_cast<StackManager*>(s.where)->count() == 0;
+      case Stop::Dishwasher: return carry.count() == 0;
       case Stop::Input:
       case Stop::TrayLine:
       case Stop::Trash: return carry.count() == 0;
+      case Stop::Cook: {
+        auto* cook = static_cast<Cook*>(s.where);
+        const CookStationTakeSM* in = cook->cookStationTake.get();
+        const CookStationDropSM* out = cook->cookStationDrop.get();
+        return !in || !out || (in->count() == 0 && cook->canCut) || !out->hasCapacity();
+      }
       case Stop::Output: return !carry.hasFrontCapacity() || static_cast<StackManager*>(s.where)->count() == 0;
       case Stop::Counter: return carry.frontCount() == 0;
       case Stop::Money: return static_cast<StackManager*>(s.where)->count() == 0;
@@ -201,6 +232,8 @@ class CookRound {
   std::vector<FoodStackManager*> crates_;
   std::vector<ServiceAreaSM*> counters_;
   std::vector<MoneyStackManager*> piles_;
+  std::vector<TableStackManager*> tables_;
+  std::vector<Cook*> cooks_;
   TrayStackManager* pile_ = nullptr;
   TrayTakeStackManager* line_ = nullptr;
   TrayRun trayRun_ = TrayRun::None;
