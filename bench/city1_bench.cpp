@@ -58,9 +58,9 @@ void BM_CityOneOpenedDinner(benchmark::State& state) {
   }
   state.counters["zones"] = static_cast<double>(bought.size());
 
-  bench::MeasureDinnerFrames(state, play, 4);
+  bench::MeasureDinnerFrames(state, play, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_CityOneOpenedDinner)->Iterations(12000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityOneOpenedDinner)->ArgName("warmDinners")->Arg(4)->Arg(12)->Iterations(12000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bistro

@@ -16,9 +16,9 @@ void BM_DinnerOfThirty(benchmark::State& state) {
     state.SkipWithError(problem.c_str());
     return;
   }
-  bench::MeasureDinnerFrames(state, play, 4);
+  bench::MeasureDinnerFrames(state, play, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_DinnerOfThirty)->Iterations(12000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DinnerOfThirty)->ArgName("warmDinners")->Arg(4)->Arg(12)->Iterations(12000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bistro
