@@ -68,6 +68,9 @@ bool BelowGround(const Mat4& box) {
   return top < -0.005f;
 }
 
+// How near two zones' names may be, on the floor, and both be written.
+constexpr float kNameSpacing = 0.75f;
+
 Mat4 LocalPlacement(const GameObject& o) {
   return Mat4::Placement(o.localPosition(), o.localRotation(), o.localScale());
 }
@@ -115,9 +118,17 @@ void ScenePainter::Paint(World& world, gfx::ShapeBatch& shapes, const PaintOptio
   visited_ = 0;
   for (const GameObject* root : world.scene.roots()) {
     if (!root->activeInHierarchy() || IsOverlayRoot(*root)) continue;
-    Visit(*root, Mat4::Identity(), false);
+    Visit(*root, Mat4::Identity(), false, false);
   }
   if (options.walkable) PaintWalkable(world);
+}
+
+void ScenePainter::AddName(Vec3 at, std::string_view name) {
+  // Zones stacked on one spot (a pile and its collect zone) would write
+  // their names over each other into something unreadable: the first says it.
+  for (const WorldLabel& l : labels_)
+    if (l.small && std::fabs(l.at.x - at.x) < kNameSpacing && std::fabs(l.at.z - at.z) < kNameSpacing) return;
+  labels_.push_back({at, name, {0.25f, 0.25f, 0.25f, 1}, true});
 }
 
 void ScenePainter::PaintCharacter(const GameObject& o, const Mat4& m, Vec3 center, float radius, float height) {
@@ -188,7 +199,7 @@ bool ScenePainter::PaintPooled(const GameObject& o, PoolTypes kind, const Mat4& 
   }
 }
 
-void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray) {
+void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray, bool underCharacter) {
   ++visited_;
   Mat4 m = parent * LocalPlacement(o);
   PoolTypes kind = KindOfName(o.name());
@@ -196,11 +207,13 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
   if (kind != PoolTypes::None) skipChildren = PaintPooled(o, kind, m);
 
   bool padNamed = false;
-  // A character with no mover of its own (the cook on a rigid body) is drawn
-  // from its first solid collider, as a capsule rather than a crate.
+  // A character whose mover is not walking it (the cook on a rigid body, a
+  // customer led along its path with its agent off) is drawn from its first
+  // solid collider, as a capsule rather than a crate, or else from its agent.
   const Component* body = nullptr;
-  if (Role role = RoleOf(o); role != Role::Other && !o.GetComponent<CharacterController>() &&
-                             !o.GetComponent<NavMeshAgent>()) {
+  const Role role = RoleOf(o);
+  const auto* mover = o.GetComponent<NavMeshAgent>();
+  if (role != Role::Other && !o.GetComponent<CharacterController>() && !(mover && mover->enabled())) {
     for (const auto& owned : o.components()) {
       auto* col = dynamic_cast<const Collider*>(owned.get());
       if (col && col->enabled() && !col->isTrigger) {
@@ -212,9 +225,14 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
       PaintCharacter(o, m, box->center, std::min(box->size.x, box->size.z) * 0.5f, box->size.y);
     else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(body))
       PaintCharacter(o, m, capsule->center, capsule->radius, capsule->height);
+    else if (mover)
+      PaintCharacter(o, m, {0, mover->height * 0.5f, 0}, mover->radius * 0.8f, mover->height);
     else
       PaintCharacter(o, m, {0, 0.9f, 0}, 0.35f, 1.8f);
   }
+  // Zones a character carries about (its reach, the cook's money pickup) are
+  // not places on the floor: the character shows where they are.
+  underCharacter = underCharacter || role != Role::Other;
   for (const auto& owned : o.components()) {
     const Component* c = owned.get();
     if (!c->enabled() || c == body) continue;
@@ -224,10 +242,11 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
       Mat4 shape = m * Mat4::Translation(box->center) * Mat4::Scaling(box->size);
       Color col = palette::ForName(StationName(o));
       if (box->isTrigger) {
+        if (underCharacter) continue;
         shapes_->Add(ShapeKind::Box, FloorPad(shape, 0.04f), col);
         if (options_.names && !padNamed && o.GetComponent<WorldText>() == nullptr) {
           padNamed = true;
-          labels_.push_back({FloorPad(shape, 0.04f).translation(), o.name(), {0.25f, 0.25f, 0.25f, 1}, true});
+          AddName(FloorPad(shape, 0.04f).translation(), o.name());
         }
       } else if (!BelowGround(shape)) {
         shapes_->Add(ShapeKind::Box, shape, col);
@@ -271,7 +290,7 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
   }
   if (skipChildren) return;
   for (const GameObject* child : o.children())
-    if (child->activeSelf()) Visit(*child, m, kind == PoolTypes::Tray);
+    if (child->activeSelf()) Visit(*child, m, kind == PoolTypes::Tray, underCharacter);
 }
 
 void ScenePainter::PaintWalkable(World& world) {

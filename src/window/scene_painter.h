@@ -52,11 +52,12 @@ class ScenePainter {
   std::size_t objectsVisited() const { return visited_; }
 
  private:
-  void Visit(const GameObject& o, const gfx::Mat4& parent, bool underTray);
+  void Visit(const GameObject& o, const gfx::Mat4& parent, bool underTray, bool underCharacter);
   // True when the object's children are parts of its look, not to be drawn.
   bool PaintPooled(const GameObject& o, PoolTypes kind, const gfx::Mat4& m);
   void PaintCharacter(const GameObject& o, const gfx::Mat4& m, Vec3 center, float radius, float height);
   void PaintWalkable(World& world);
+  void AddName(Vec3 at, std::string_view name);
 
   gfx::ShapeBatch* shapes_ = nullptr;
   PaintOptions options_;

@@ -62,8 +62,26 @@ TEST(ScenePainter, ACookOnARigidBodyIsACapsuleNotACrate) {
   Painted p;
   p.Paint(w, PaintOptions{.names = false});
   ASSERT_TRUE(p.painter.cookFound());
-  // The capsule (three shapes), its face, and the trigger's pad; no crate.
-  EXPECT_EQ(p.shapes.shapeCount(), 5u);
+  // The capsule (three shapes) and its face; no crate, and no pad for the
+  // reach it carries about.
+  EXPECT_EQ(p.shapes.shapeCount(), 4u);
+}
+
+TEST(ScenePainter, ACustomerLedAlongItsPathWithItsAgentOffIsStillACharacter) {
+  World w;
+  GameObject* customer = w.scene.CreateObject("Customer");
+  auto* reach = customer->AddComponent<BoxCollider>();
+  reach->isTrigger = true;
+  reach->size = {0.6f, 1.8f, 0.6f};
+  customer->AddComponent<NavMeshAgent>()->SetEnabled(false);
+  // The cook's money pickup, a zone on a child.
+  GameObject* collector = w.scene.CreateObject("Collector", customer);
+  collector->AddComponent<BoxCollider>()->isTrigger = true;
+  Painted p;
+  p.Paint(w);
+  // The capsule and its face; neither zone is a pad on the floor or named.
+  EXPECT_EQ(p.shapes.shapeCount(), 4u);
+  EXPECT_TRUE(p.painter.labels().empty());
 }
 
 TEST(ScenePainter, PooledKindsByNameAndEachFoodItsOwnColour) {
@@ -150,6 +168,18 @@ TEST(ScenePainter, TriggerZonesAreFloorPadsNamedAndWorldTextsAreLabels) {
   EXPECT_TRUE(Near(p.painter.labels()[1].at, {0, 2.5f, 0}));
   p.Paint(w, PaintOptions{.names = false});
   EXPECT_EQ(p.painter.labels().size(), 1u);
+
+  // A second zone on the same spot (a pile's collect zone) keeps its pad but
+  // does not write its name over the first one's; one a metre away does.
+  for (auto [name, x] : {std::pair{"CollectZone", 0.3f}, std::pair{"Hint", 1.5f}}) {
+    GameObject* other = w.scene.CreateObject(name);
+    other->SetLocalPosition({x, 0, 0});
+    other->AddComponent<BoxCollider>()->isTrigger = true;
+  }
+  p.Paint(w);
+  EXPECT_EQ(p.shapes.shapeCount(), 3u);
+  ASSERT_EQ(p.painter.labels().size(), 3u);
+  EXPECT_EQ(p.painter.labels()[2].text, "Hint");
 }
 
 TEST(ScenePainter, ScreenOverlaysAreLeftToTheOverlay) {
