@@ -42,6 +42,9 @@ Options:
                      default 1; the mouse wheel zooms while playing
   --stats            print the mean frame time, split into simulation and
                      drawing, and heap allocations per drawn frame, at the end
+  --stats-from N     leave the first N frames out of those figures (default
+                     60): with --frames and a script, the figures of the
+                     moment the script sets up
   --debug            start with the F1 panel open and the walkable surface
                      and the paths shown
   --help             show this help
@@ -95,7 +98,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       inlineValue = true;
     }
     if (a != "--save" && a != "--script" && a != "--seed" && a != "--frames" && a != "--screenshot" && a != "--size" &&
-        a != "--zoom" && a != "--store")
+        a != "--zoom" && a != "--store" && a != "--stats-from")
       return Usage(err, "unknown option '" + a + "'");
     if (!inlineValue) {
       if (i + 1 >= args.size() || (args[i + 1].starts_with("--") && args[i + 1].size() > 2))
@@ -122,6 +125,9 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       o.zoom = static_cast<float>(z);
     } else if (a == "--seed") {
       if (!ParseNumber(value, o.seed)) return Usage(err, "--seed takes an unsigned integer, got '" + value + "'");
+    } else if (a == "--stats-from") {
+      if (!ParseNumber(value, o.statsFrom) || o.statsFrom > 10'000'000)
+        return Usage(err, "--stats-from takes a number of frames from 0 to 10000000, got '" + value + "'");
     } else if (a == "--frames") {
       if (!ParseNumber(value, o.frames) || o.frames < 1 || o.frames > 10'000'000)
         return Usage(err, "--frames takes a number of frames from 1 to 10000000, got '" + value + "'");

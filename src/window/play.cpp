@@ -180,6 +180,7 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
   ScenePainter painter;
   Overlay overlay;
   FrameStats stats;
+  stats.SetWarmUp(static_cast<std::size_t>(o.statsFrom));
   PaintOptions paint;
   paint.walkable = paint.paths = o.debugPanel;
   FrameTimings timings;
@@ -374,11 +375,11 @@ int Play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     char line[640];
     std::snprintf(line, sizeof line,
                   "play: %lld frames at %dx%d on %s\n"
-                  "play: mean of the %zu frames after the first 60: simulation %.3f ms (logic %.3f, physics %.3f, "
+                  "play: mean of the %zu frames after the first %lld: simulation %.3f ms (logic %.3f, physics %.3f, "
                   "navigation %.3f), drawing %.3f ms, presenting %.3f ms: %.3f ms a frame (%.0f a second)\n"
                   "play: heap allocations per drawn frame: %.2f in all, %.2f of them while drawing\n",
                   frame, o.width, o.height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                  stats.steadyFrames(), m.Simulation() * 1e3, m.logic * 1e3, m.physics * 1e3, m.navigation * 1e3,
+                  stats.steadyFrames(), o.statsFrom, m.Simulation() * 1e3, m.logic * 1e3, m.physics * 1e3, m.navigation * 1e3,
                   m.drawing * 1e3, m.presenting * 1e3, m.Whole() * 1e3, m.Whole() > 0 ? 1 / m.Whole() : 0.0,
                   stats.SteadyAllocationsPerFrame(), stats.SteadyDrawAllocationsPerFrame());
     out << line;

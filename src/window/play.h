@@ -22,6 +22,7 @@ struct PlayOptions {
   int height = 720;
   std::vector<StoreSetting> store;  // written into the store before the game starts
   bool stats = false;          // print the frame-time split at the end
+  long long statsFrom = 60;    // the frames before this one are left out of the figures
   float zoom = 1;              // the camera's distance, as a multiple of its usual one
   bool debugPanel = false;     // open with the F1 panel, the walkable surface and the paths shown
 };

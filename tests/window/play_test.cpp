@@ -99,6 +99,7 @@ TEST(Play, BadInputIsRefusedBeforeAWindowOpens) {
       {"a picture without frames to take it of", "--screenshot x.png"},
       {"an unknown option", "--fullscreen"},
       {"a size that is no size", "--size 12 --frames 1"},
+      {"figures from no frame", "--stats --stats-from soon --frames 1"},
       {"a screenshot into a folder", "--frames 1 --screenshot '" + dir.string() + "'"},
   };
   for (const Case& c : cases) EXPECT_EQ(PlayCommand(dir, c.args), 2) << c.what;
