@@ -50,6 +50,7 @@ CanvasRect LayoutRect(const CanvasRect& p, Vec2 anchorMin, Vec2 anchorMax, Vec2 
 void Overlay::DrawCanvases(World& world, float width, float height) {
   pressed_ = 0;
   buttonId_ = 0;
+  overButton_ = false;
   float scale = height / kCanvasReferenceHeight;
   CanvasRect screen{0, 0, width / scale, height / scale};
   // One see-through window over the whole screen holds the canvases'
@@ -65,7 +66,6 @@ void Overlay::DrawCanvases(World& world, float width, float height) {
     for (GameObject* child : root->children())
       if (child->activeSelf()) DrawObject(*child, screen, scale, height);
   }
-  overButton_ = ImGui::IsAnyItemHovered();
   canvasHovered_ = ImGui::IsWindowHovered();
   ImGui::End();
 }
@@ -101,7 +101,10 @@ void Overlay::DrawObject(GameObject& o, const CanvasRect& parent, float scale, f
     ImGui::PushID(++buttonId_);
     if (ImGui::InvisibleButton("##button", ImVec2{b.x - a.x, b.y - a.y}) && button->interactable && button->Click())
       ++pressed_;
+    // Only the canvas's own buttons keep a press from the joystick; ImGui's
+    // "any item hovered" also counts items that are not buttons of the game.
     bool hovered = ImGui::IsItemHovered();
+    overButton_ = overButton_ || hovered;
     ImGui::PopID();
     d->AddRect(a, b, hovered ? IM_COL32(255, 255, 255, 230) : IM_COL32(255, 255, 255, 120), 6 * scale, 0, 2);
   }
