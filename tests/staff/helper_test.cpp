@@ -88,6 +88,41 @@ TEST_F(HelperTest, TrayCarrierWaitsAtAPileHoldingLessThanItCarries) {
   EXPECT_LT(Flat(h->gameObject().position(), pile->gameObject().position()), 0.5f);
 }
 
+// Two tray carriers on one route, their points this far apart in each
+// station's zone (0: the same point).
+struct TwoTrayCarriersTest : HelperTest, ::testing::WithParamInterface<float> {};
+
+TEST_P(TwoTrayCarriersTest, BothArriveAndDeliverThoughTheyCannotStandOnOneSpot) {
+  TrayStations(6);
+  Helper* a = TrayCarrierAt({4, 0, 0}, 3);
+  Helper* b = TrayCarrierAt({4, 0, -3}, 3);
+  const Vec3 half{0, 0, GetParam() / 2};
+  a->collectPos = Object("PileA", pile->gameObject().position() + half);
+  b->collectPos = Object("PileB", pile->gameObject().position() - half);
+  a->dropPos = Object("LineA", line->gameObject().position() + half);
+  b->dropPos = Object("LineB", line->gameObject().position() - half);
+  a->gameObject().SetActive(true);
+  b->gameObject().SetActive(true);
+  // A round is done when a carrier that was full is on its way back, empty.
+  struct Round {
+    bool full = false, done = false;
+    void Watch(const Helper& h) {
+      full = full || h.stackManager->count() == 3;
+      done = done || (full && h.is_Collect && !h.stackManager->hasStack());
+    }
+  } ra, rb;
+  for (int i = 0; i < 1500 && !(ra.done && rb.done); ++i) {
+    w.Frame(frame);
+    ra.Watch(*a);
+    rb.Watch(*b);
+  }
+  EXPECT_TRUE(ra.done) << "trays on the line: " << line->count();
+  EXPECT_TRUE(rb.done) << "trays on the line: " << line->count();
+  EXPECT_GE(line->count(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, TwoTrayCarriersTest, ::testing::Values(0.0f, 1.2f));
+
 TEST_F(HelperTest, SwitchedOffItStopsAndStartsOverWhenBackOn) {
   TrayStations(5);
   Helper* h = TrayCarrierAt({12, 0, 0}, 3);
