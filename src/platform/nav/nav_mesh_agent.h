@@ -69,7 +69,7 @@ class NavMeshAgent : public Component {
   // The avoidance and motion settings last handed to the crowd.
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
   int appliedAvoidance_ = -1;
-  bool appliedParked_ = false, appliedShortcut_ = false, appliedArriving_ = false;
+  bool appliedArriving_ = false;
 };
 
 }  // namespace bistro

@@ -1,7 +1,6 @@
 #include "platform/nav/navigation.h"
 
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -13,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/core/world.h"
+#include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_surface.h"
@@ -28,19 +28,10 @@ constexpr int kMaxPath = 512;
 constexpr int kQueryNodes = 4096;
 // An agent this near the end of its path has arrived.
 constexpr float kArrived = 0.05f;
-// A walking agent looks for a shortcut along its line of sight every this many frames.
-constexpr size_t kShortcutEvery = 8;
 // Near its end, an agent that has come no nearer than this in kStallTime
 // seconds stands as near as it can.
 constexpr float kProgress = 0.05f;
 constexpr float kStallTime = 0.5f;
-// Agents this much further apart than their radii still touch.
-constexpr float kTouch = 0.1f;
-// The crowd leaves an agent in this state out of its update: it is neither
-// steered nor moved, only seen by the others, which walk round it. Standing
-// agents are put in it; the crowd uses it only for off-mesh links, which
-// this surface has none of.
-constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
 
 void ToDt(Vec3 v, float out[3]) {
   out[0] = v.x;
@@ -68,18 +59,18 @@ std::string Point(Vec3 p) {
 // velocities tried per agent and frame. Every sample is tested against each
 // neighbour and wall edge near the agent, so this is most of what a crowd
 // costs; the default quality is one ring of 11.
-void SetAvoidanceQualities(dtCrowd& crowd) {
+void SetAvoidanceQualities(NavCrowd& crowd) {
   struct Quality {
     unsigned char divs, rings, depth;
   };
   static constexpr Quality kQualities[] = {{5, 1, 1}, {5, 1, 2}, {5, 2, 2}, {7, 2, 3}};
   for (int i = 0; i < 4; ++i) {
-    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams p = crowd.avoidance(i);
     p.velBias = 0.5f;
     p.adaptiveDivs = kQualities[i].divs;
     p.adaptiveRings = kQualities[i].rings;
     p.adaptiveDepth = kQualities[i].depth;
-    crowd.setObstacleAvoidanceParams(i, &p);
+    crowd.SetAvoidance(i, p);
   }
 }
 
@@ -104,13 +95,13 @@ void Corners(const Collider& c, float out[8][3]) {
 
 }  // namespace
 
-Navigation::Navigation() : query_(dtAllocNavMeshQuery()), crowd_(dtAllocCrowd()) {
+Navigation::Navigation() : query_(dtAllocNavMeshQuery()), crowd_(std::make_unique<NavCrowd>()) {
   pathScratch_.resize(kMaxPath);
 }
 
 Navigation::~Navigation() {
   Clear();
-  dtFreeCrowd(crowd_);
+  crowd_.reset();
   dtFreeNavMeshQuery(query_);
 }
 
@@ -129,8 +120,7 @@ void Navigation::Clear() {
 void Navigation::DropMesh() {
   // The crowd and the query point into the mesh: a fresh, empty crowd stands
   // in until the next build.
-  dtFreeCrowd(crowd_);
-  crowd_ = dtAllocCrowd();
+  crowd_ = std::make_unique<NavCrowd>();
   filter_ = nullptr;
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
   for (NavObstacle* o : obstacles_) o->ref_ = 0;
@@ -177,7 +167,7 @@ bool Navigation::Build() {
   if (ok) {
     float maxRadius = s.agentRadius;
     for (const NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
-    ok = crowd_->init(std::max(s.maxAgents, 1), maxRadius, tiles_->mesh());
+    ok = crowd_->Init(std::max(s.maxAgents, 1), maxRadius, tiles_->mesh(), query_, kMaxPath);
   }
   if (!ok) {
     s.gameObject().scene().world().log.Error(s.gameObject().Path() +
@@ -187,7 +177,7 @@ bool Navigation::Build() {
     return false;
   }
   SetAvoidanceQualities(*crowd_);
-  filter_ = crowd_->getFilter(0);
+  filter_ = crowd_->filter();
   for (NavObstacle* o : obstacles_) PlaceObstacle(*o);
   tiles_->Update();
   obstaclesMoved_ = false;
@@ -214,7 +204,7 @@ void Navigation::Register(NavMeshAgent& a) {
 }
 
 void Navigation::Unregister(NavMeshAgent& a) {
-  if (a.crowdIndex_ >= 0 && tiles_) crowd_->removeAgent(a.crowdIndex_);
+  if (a.crowdIndex_ >= 0 && tiles_) crowd_->Remove(a.crowdIndex_);
   a.crowdIndex_ = -1;
   a.nav_ = nullptr;
   a.velocity_ = {};
@@ -248,7 +238,7 @@ void Navigation::RemoveObstacle(NavObstacle& o) {
   obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &o), obstacles_.end());
 }
 
-void Navigation::ApplyParameters(NavMeshAgent& a, bool shortcut, bool arriving) {
+void Navigation::ApplyParameters(NavMeshAgent& a, bool arriving) {
   dtCrowdAgentParams p{};
   p.radius = std::max(a.radius, 0.01f);
   p.height = std::max(a.height, 0.01f);
@@ -260,46 +250,35 @@ void Navigation::ApplyParameters(NavMeshAgent& a, bool shortcut, bool arriving) 
   p.collisionQueryRange = p.radius * 4.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   const int quality = static_cast<int>(a.obstacleAvoidance);
-  const bool parked = !a.hasPath_;
-  if (parked) {
-    // Standing still, an agent only needs to be seen and pushed: it steers
-    // round nobody, so it is left out of the avoidance and the separation.
-    p.updateFlags = 0;
-    p.collisionQueryRange = p.radius * 3.0f;
-  } else {
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
-    // On the last stretch the agent walks straight in: sampled avoidance
-    // would keep it off a destination against an edge, or coarse samples
-    // would leave it creeping; bumping into a neighbour is still resolved.
-    if (quality > 0 && !arriving) {
-      p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-      p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, 4) - 1);
-    }
+  // On the last stretch the agent walks straight in: sampled avoidance would
+  // keep it off a destination against an edge, or coarse samples would leave
+  // it creeping; bumping into a neighbour is still resolved.
+  if (quality > 0 && !arriving) {
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, 4) - 1);
   }
   a.appliedSpeed_ = a.speed;
   a.appliedAcceleration_ = a.acceleration;
   a.appliedRadius_ = a.radius;
   a.appliedHeight_ = a.height;
   a.appliedAvoidance_ = quality;
-  a.appliedParked_ = parked;
-  a.appliedShortcut_ = shortcut;
   a.appliedArriving_ = arriving;
-  if (a.crowdIndex_ >= 0) crowd_->updateAgentParameters(a.crowdIndex_, &p);
+  if (a.crowdIndex_ >= 0) crowd_->SetParameters(a.crowdIndex_, p);
   else {
     float pos[3];
     Vec3 at = a.gameObject().position();
     Vec3 snapped;
     if (NearestPoint(at, std::max(2.0f, p.radius * 4), snapped)) at = snapped;
     ToDt(at, pos);
-    a.crowdIndex_ = crowd_->addAgent(pos, &p);
+    a.crowdIndex_ = crowd_->Add(pos, p);
   }
 }
 
 void Navigation::AddToCrowd(NavMeshAgent& a) {
   a.crowdIndex_ = -1;
-  ApplyParameters(a, false, false);
+  ApplyParameters(a, false);
   if (a.crowdIndex_ < 0) {
     a.gameObject().scene().world().log.Error(a.gameObject().Path() +
                                              ": NavMeshAgent: no room on the walkable surface for another agent");
@@ -320,12 +299,12 @@ bool Navigation::RequestMove(NavMeshAgent& a, Vec3 target) {
     return true;
   }
   Log& log = a.gameObject().scene().world().log;
-  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  const NavCrowd::Agent* ag = crowd_->Get(a.crowdIndex_);
   float centre[3], extents[3] = {a.radius * 4 + 2, agentHeight_ * 2 + 2, a.radius * 4 + 2}, nearest[3];
   ToDt(target, centre);
   dtPolyRef targetRef = 0;
   query_->findNearestPoly(centre, extents, filter_, &targetRef, nearest);
-  if (!targetRef || !ag || ag->state == DT_CROWDAGENT_STATE_INVALID) {
+  if (!targetRef || !ag || !ag->onMesh) {
     log.Error(a.gameObject().Path() + ": NavMeshAgent: no walkable surface near the destination " + Point(target));
     ResetPath(a);
     return false;
@@ -335,26 +314,30 @@ bool Navigation::RequestMove(NavMeshAgent& a, Vec3 target) {
   int count = 0;
   query_->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, nearest, filter_, pathScratch_.data(), &count,
                    kMaxPath);
-  if (count > 0 && count < kMaxPath && pathScratch_[static_cast<size_t>(count - 1)] != targetRef) {
+  bool cut = false;
+  if (count > 0 && pathScratch_[static_cast<size_t>(count - 1)] != targetRef) {
     const dtPolyRef last = pathScratch_[static_cast<size_t>(count - 1)];
     float closest[3];
     query_->closestPointOnPoly(last, nearest, closest, nullptr);
-    log.Info(a.gameObject().Path() + ": NavMeshAgent: " + Point(FromDt(nearest)) +
+    // A path as long as the planner goes is only planned that far, not cut.
+    cut = count >= kMaxPath;
+    if (!cut) log.Info(a.gameObject().Path() + ": NavMeshAgent: " + Point(FromDt(nearest)) +
              " cannot be reached; going to the nearest point " + Point(FromDt(closest)));
-    targetRef = last;
+    if (!cut) targetRef = last;
     dtVcopy(nearest, closest);
   }
   a.destination_ = FromDt(nearest);
   a.partialSaid_ = false;
   a.nearestLeft_ = std::numeric_limits<float>::infinity();
   a.noProgress_ = 0;
-  a.hasPath_ = crowd_->requestMoveTarget(a.crowdIndex_, targetRef, nearest);
-  a.remainingDistance_ = a.hasPath_ ? Distance(FromDt(ag->npos), a.destination_) : 0.0f;
+  crowd_->SetPath(a.crowdIndex_, targetRef, nearest, pathScratch_.data(), count, cut);
+  a.hasPath_ = true;
+  a.remainingDistance_ = Distance(FromDt(ag->npos), a.destination_);
   return a.hasPath_;
 }
 
 bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
-  dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+  const NavCrowd::Agent* ag = crowd_->Get(a.crowdIndex_);
   float centre[3], extents[3] = {a.radius * 4 + 2, agentHeight_ * 2 + 2, a.radius * 4 + 2}, nearest[3];
   ToDt(p, centre);
   dtPolyRef ref = 0;
@@ -362,20 +345,7 @@ bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
   if (!ref || !ag) return false;
   a.moveQueued_ = false;
   // In place, so the agent keeps its slot and the crowd's order stays as it was.
-  ag->corridor.reset(ref, nearest);
-  ag->boundary.reset();
-  ag->partial = false;
-  ag->topologyOptTime = 0;
-  ag->targetReplanTime = 0;
-  ag->nneis = 0;
-  ag->ncorners = 0;
-  dtVcopy(ag->npos, nearest);
-  dtVset(ag->dvel, 0, 0, 0);
-  dtVset(ag->nvel, 0, 0, 0);
-  dtVset(ag->vel, 0, 0, 0);
-  ag->state = DT_CROWDAGENT_STATE_WALKING;
-  ag->targetState = DT_CROWDAGENT_TARGET_NONE;
-  ag->targetRef = 0;
+  crowd_->Place(a.crowdIndex_, ref, nearest);
   a.hasPath_ = false;
   a.remainingDistance_ = 0;
   a.destination_ = FromDt(nearest);
@@ -385,14 +355,14 @@ bool Navigation::Warp(NavMeshAgent& a, Vec3 p) {
 
 void Navigation::ResetPath(NavMeshAgent& a) {
   a.moveQueued_ = false;
-  if (a.crowdIndex_ >= 0) crowd_->resetMoveTarget(a.crowdIndex_);
+  if (a.crowdIndex_ >= 0) crowd_->ResetTarget(a.crowdIndex_);
   a.hasPath_ = false;
   a.remainingDistance_ = 0;
 }
 
 void Navigation::ReadBack(NavMeshAgent& a, float dt) {
-  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
-  if (!ag || !ag->active) return;
+  const NavCrowd::Agent* ag = crowd_->Get(a.crowdIndex_);
+  if (!ag) return;
   GameObject& o = a.gameObject();
   const Vec3 pos = FromDt(ag->npos);
   const Vec3 before = o.position();
@@ -401,13 +371,13 @@ void Navigation::ReadBack(NavMeshAgent& a, float dt) {
   const Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
   if (Length(flat) > 0.1f) o.SetRotation(Quat::LookRotation(flat));
   if (!a.hasPath_) return;
-  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->state == DT_CROWDAGENT_STATE_INVALID) {
+  if (ag->target == NavCrowd::Target::Failed || !ag->onMesh) {
     // A path that cannot be planned is given up, never waited on.
-    a.hasPath_ = false;
-    a.remainingDistance_ = 0;
+    Stop(a);
     return;
   }
-  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+  if (ag->target != NavCrowd::Target::Valid) {
+    // Asked for, and planned once the surface stands.
     a.remainingDistance_ = Distance(pos, a.destination_);
     return;
   }
@@ -448,21 +418,19 @@ void Navigation::ReadBack(NavMeshAgent& a, float dt) {
   // A quick agent covers more in a frame than the arrival distance: it has
   // arrived if it went by its end on the way.
   const bool passed = reachesEnd && FlatDistanceToSegment(a.destination_, before, pos) <= kArrived;
-  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || passed || stalled || Queued(a, *ag))) Stop(a);
+  if (reachesEnd && (left <= std::max(a.stoppingDistance, kArrived) || passed || stalled || Queued(a))) Stop(a);
 }
 
-bool Navigation::Queued(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
-  // Behind others already standing at (or on the way to) its end, an agent
-  // that comes no nearer stands where it is, as in a queue, rather than
-  // pushing on for ever.
+bool Navigation::Queued(const NavMeshAgent& a) const {
+  // Held off its end by others already standing at it (steering keeps it a
+  // little apart from them), an agent that comes no nearer stands where it
+  // is, as in a queue, rather than pushing round them for ever.
   if (a.noProgress_ < kStallTime) return false;
+  const NavCrowd::Agent& ag = *crowd_->Get(a.crowdIndex_);
   const float dAgent = Distance(FromDt(ag.npos), a.destination_);
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent* n = crowd_->getAgent(ag.neis[j].idx);
-    if (!n || n->state != kParked) continue;
-    const float reach = ag.params.radius + n->params.radius + kTouch;
-    if (ag.neis[j].dist > reach * reach) continue;
-    if (Distance(FromDt(n->npos), a.destination_) < dAgent) return true;
+    const NavCrowd::Agent* n = crowd_->Get(ag.neis[j].idx);
+    if (n && n->parked && Distance(FromDt(n->npos), a.destination_) < dAgent) return true;
   }
   return false;
 }
@@ -470,8 +438,8 @@ bool Navigation::Queued(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
 void Navigation::Stop(NavMeshAgent& a) {
   // It stands where it reached its end: carried on by its speed it would
   // slide past, and a walk that ended would look unfinished again.
-  crowd_->resetMoveTarget(a.crowdIndex_);
-  if (dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_)) {
+  crowd_->ResetTarget(a.crowdIndex_);
+  if (NavCrowd::Agent* ag = crowd_->GetEditable(a.crowdIndex_)) {
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
@@ -485,37 +453,22 @@ void Navigation::Update(float dt) {
   if (!EnsureBuilt()) return;
   // Obstacles switched since the last frame stand (or are gone) before anyone
   // moves; paths through a rebuilt tile are planned again by the crowd.
-  bool rebuilt = false;
   if (obstaclesMoved_) {
-    rebuilt = tiles_->Update();
+    if (tiles_->Update()) crowd_->TilesRebuilt();
     obstaclesMoved_ = false;
     for (NavMeshAgent* a : agents_)
       if (a->moveQueued_ && a->crowdIndex_ >= 0) RequestMove(*a, a->destination_);
   }
   if (agents_.empty()) return;
-  ++step_;
-  for (size_t i = 0; i < agents_.size(); ++i) {
-    NavMeshAgent* a = agents_[i];
+  for (NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0) continue;
-    // An agent standing still costs the crowd nothing but being seen. In a
-    // frame that rebuilt tiles every agent is looked at, so that one standing
-    // on a rebuilt tile is put back on its new polygons.
-    if (dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
-        ag && (ag->state == DT_CROWDAGENT_STATE_WALKING || ag->state == kParked)) {
-      const bool still = !a->hasPath_ && !rebuilt && dtVlenSqr(ag->vel) == 0.0f;
-      ag->state = still ? kParked : static_cast<unsigned char>(DT_CROWDAGENT_STATE_WALKING);
-    }
-    // The shortcut along the line of sight (a ray cast per agent) is looked
-    // for by a few agents in turn each frame, not by all of them every frame.
-    const bool shortcut = a->hasPath_ && (step_ + i) % kShortcutEvery == 0;
     const bool arriving = a->hasPath_ && a->remainingDistance_ <= 2 * a->radius;
     if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
         a->radius != a->appliedRadius_ || a->height != a->appliedHeight_ ||
-        static_cast<int>(a->obstacleAvoidance) != a->appliedAvoidance_ || a->appliedParked_ != !a->hasPath_ ||
-        a->appliedShortcut_ != shortcut || a->appliedArriving_ != arriving)
-      ApplyParameters(*a, shortcut, arriving);
+        static_cast<int>(a->obstacleAvoidance) != a->appliedAvoidance_ || a->appliedArriving_ != arriving)
+      ApplyParameters(*a, arriving);
   }
-  crowd_->update(dt, nullptr);
+  crowd_->Update(dt);
   for (NavMeshAgent* a : agents_)
     if (a->crowdIndex_ >= 0) ReadBack(*a, dt);
 }

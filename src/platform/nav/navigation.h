@@ -9,8 +9,6 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtCrowd;
-struct dtCrowdAgent;
 class dtQueryFilter;
 
 namespace bistro {
@@ -18,6 +16,7 @@ namespace bistro {
 class NavSurface;
 class NavMeshAgent;
 class NavObstacle;
+class NavCrowd;
 
 class Navigation {
  public:
@@ -59,12 +58,12 @@ class Navigation {
   friend class NavMeshAgent;
   bool EnsureBuilt();
   void AddToCrowd(NavMeshAgent& a);
-  void ApplyParameters(NavMeshAgent& a, bool shortcut, bool arriving);
+  void ApplyParameters(NavMeshAgent& a, bool arriving);
   bool RequestMove(NavMeshAgent& a, Vec3 target);
   bool Warp(NavMeshAgent& a, Vec3 p);
   void ResetPath(NavMeshAgent& a);
   void ReadBack(NavMeshAgent& a, float dt);
-  bool Queued(const NavMeshAgent& a, const dtCrowdAgent& ag) const;
+  bool Queued(const NavMeshAgent& a) const;
   void Stop(NavMeshAgent& a);
   void DropMesh();
   void PlaceObstacle(NavObstacle& o);
@@ -74,9 +73,8 @@ class Navigation {
   bool building_ = false;
   std::unique_ptr<NavTiles> tiles_;
   bool obstaclesMoved_ = false;
-  size_t step_ = 0;  // navigation updates so far
   dtNavMeshQuery* query_ = nullptr;
-  dtCrowd* crowd_ = nullptr;
+  std::unique_ptr<NavCrowd> crowd_;
   const dtQueryFilter* filter_ = nullptr;
   std::vector<NavMeshAgent*> agents_;  // in the order they came
   std::vector<NavObstacle*> obstacles_;  // in the order they came

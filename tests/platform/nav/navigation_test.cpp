@@ -162,6 +162,28 @@ TEST(NavigationTest, AgentStandsWhereItReachesItsEndWhateverItsSpeed) {
   }
 }
 
+TEST(NavigationTest, AgentsSentToOnePointEndTheirWalksAroundItAndStand) {
+  Level l;
+  l.Floor();
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 8; ++i)
+    crowd.push_back(l.Agent("Guest", {-6.0f + 1.5f * static_cast<float>(i), 0, -6.0f + static_cast<float>(i % 3)}));
+  l.Run(1);
+  for (NavMeshAgent* a : crowd) ASSERT_TRUE(a->SetDestination({2, 0, 5}));
+  l.Run(8 * 60);
+  std::vector<Vec3> stood;
+  for (NavMeshAgent* a : crowd) {
+    EXPECT_FALSE(a->hasPath()) << a->gameObject().position().x;  // nobody pushes on for ever
+    EXPECT_LT(Flat(a->gameObject().position(), {2, 0, 5}), 2.6f);
+    stood.push_back(a->gameObject().position());
+  }
+  l.Run(60);
+  for (size_t i = 0; i < crowd.size(); ++i) EXPECT_LT(Flat(crowd[i]->gameObject().position(), stood[i]), 0.001f);
+  for (size_t i = 0; i < crowd.size(); ++i)
+    for (size_t j = i + 1; j < crowd.size(); ++j)
+      EXPECT_GT(Flat(stood[i], stood[j]), 0.8f);  // side by side, not on top of each other
+}
+
 TEST(NavigationTest, RebuildTakesInAWallAddedLater) {
   Level l;
   l.Floor();
@@ -204,6 +226,7 @@ std::vector<Vec3> Crossing(ObstacleAvoidance quality) {
 }
 
 TEST(NavigationTest, SameSceneGivesTheSameWalkAtEveryAvoidanceQuality) {
+  std::vector<std::vector<Vec3>> walks;
   for (ObstacleAvoidance q : {ObstacleAvoidance::None, ObstacleAvoidance::Low, ObstacleAvoidance::Medium,
                               ObstacleAvoidance::Good, ObstacleAvoidance::High}) {
     SCOPED_TRACE(static_cast<int>(q));
@@ -214,7 +237,11 @@ TEST(NavigationTest, SameSceneGivesTheSameWalkAtEveryAvoidanceQuality) {
       ASSERT_EQ(first[i].y, second[i].y) << i;
       ASSERT_EQ(first[i].z, second[i].z) << i;
     }
+    walks.push_back(first);
   }
+  // Each quality steers its own way round the others.
+  for (size_t i = 0; i < walks.size(); ++i)
+    for (size_t j = i + 1; j < walks.size(); ++j) EXPECT_NE(walks[i], walks[j]) << i << " and " << j;
 }
 
 TEST(NavigationTest, AgentsSteerRoundEachOtherAndRoundOneStandingStill) {
