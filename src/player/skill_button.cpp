@@ -19,7 +19,7 @@ void SkillButton::Describe(FieldVisitor& v) {
   Field(v, "button", button);
 }
 
-void SkillButton::Start() {
+void SkillButton::Awake() {
   if (Button* b = button.get()) onClick_ = b->Connect([this] { SelectSkill(); });
 }
 

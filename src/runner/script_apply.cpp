@@ -377,10 +377,22 @@ bool ApplyCommand(const ScriptCommand& c, World& w, std::string& failure) {
         failure = "'" + c.path + "' has no Button component";
         return false;
       }
+      if (!o->activeInHierarchy() || !b->interactable || !b->enabled()) {
+        failure = !o->activeInHierarchy() ? "the button's object is inactive"
+                  : !b->interactable      ? "the button is not interactable"
+                                          : "the button cannot be pressed";
+        return false;
+      }
+      // A press nothing listens to does nothing, which a script must not
+      // take for a press that worked. What wires a button at its first frame
+      // has not run while the button has not had its own.
+      if (b->listenerCount() == 0) {
+        failure = b->started() ? "the button has no listener: nothing is wired to its press"
+                               : "the button has no listener yet: its first frame, which may wire it, is the next one";
+        return false;
+      }
       if (b->Click()) return true;
-      failure = !o->activeInHierarchy() ? "the button's object is inactive"
-                : !b->interactable      ? "the button is not interactable"
-                                        : "the button cannot be pressed";
+      failure = "the button cannot be pressed";
       return false;
     }
     case ScriptOp::Activate: {
