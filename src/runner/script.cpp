@@ -244,6 +244,7 @@ class LineParser {
     return true;
   }
   bool Peek(const char* word) const { return !Done() && tokens_[next_].text == word; }
+  const std::string& Peek() const { return tokens_[next_].text; }
   bool Text(const char* what, std::string& out, std::string& error) {
     if (Done()) return Missing(what, error);
     out = Word();
@@ -511,13 +512,25 @@ bool ParseCommand(LineParser& p, ScriptCommand& c, std::string& error) {
     if (!p.Float("X", c.vector.x, error) || !p.Float("Z", c.vector.z, error)) return false;
     c.label += " " + Num(c.vector.x) + " " + Num(c.vector.z);
     c.tolerance = kWalkTolerance;
-    if (!p.Done()) {
-      if (!p.Float("the tolerance", c.tolerance, error)) return false;
+    if (p.Peek("within")) {
+      p.Word();
+      if (!p.Float("the tolerance after 'within'", c.tolerance, error)) return false;
       // Nothing walks onto a point exactly; a tolerance of 0 would never arrive.
       if (!(c.tolerance > 0)) {
         error = "a walk's tolerance must be more than 0, got " + Num(c.tolerance);
         return false;
       }
+    } else if (double third = 0; !p.Done() && ParseNumber(p.Peek(), third)) {
+      // `walk 1 0 2`, written as a teleport's X Y Z out of habit, would walk
+      // to (1, 0) and stop anywhere within 2 of it: no bare number is taken
+      // for a tolerance.
+      const std::string x = Num(c.vector.x);
+      const std::string z = Num(c.vector.z);
+      const std::string& written = p.Word();
+      error = "walk takes X Z, and a tolerance only after 'within': to walk to (" + x + ", " + written +
+              ") write 'walk " + x + " " + written + "', for a tolerance of " + written + " 'walk " + x + " " + z +
+              " within " + written + "'";
+      return false;
     }
   } else if (word == "teleport") {
     c.op = ScriptOp::Teleport;

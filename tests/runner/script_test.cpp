@@ -173,9 +173,20 @@ TEST(ScriptParseTest, BadLinesAreNamedByFileAndLine) {
       {"wait until count A", "t.script:1: missing N"},
       {"walk 1", "t.script:1: missing Z"},
       {"walk 1 north", "t.script:1: expected a number for Z, got 'north'"},
-      {"walk 1 2 0", "t.script:1: a walk's tolerance must be more than 0, got 0"},
-      {"walk 1 2 -0.5", "t.script:1: a walk's tolerance must be more than 0, got -0.5"},
-      {"walk 1 2 0.2 fast", "t.script:1: unexpected 'fast' at the end of the line"},
+      {"walk 1 2 within 0", "t.script:1: a walk's tolerance must be more than 0, got 0"},
+      {"walk 1 2 within -0.5", "t.script:1: a walk's tolerance must be more than 0, got -0.5"},
+      {"walk 1 2 within", "t.script:1: missing the tolerance after 'within'"},
+      {"walk 1 2 within near", "t.script:1: expected a number for the tolerance after 'within', got 'near'"},
+      {"walk 1 2 within 0.2 fast", "t.script:1: unexpected 'fast' at the end of the line"},
+      {"walk 1 2 fast", "t.script:1: unexpected 'fast' at the end of the line"},
+      // A teleport's X Y Z written for a walk: the Y is not taken for Z nor
+      // the Z for a tolerance.
+      {"walk 1 0 2", "t.script:1: walk takes X Z, and a tolerance only after 'within': to walk to (1, 2) write "
+                     "'walk 1 2', for a tolerance of 2 'walk 1 0 within 2'"},
+      {"walk -6 0 10.5", "t.script:1: walk takes X Z, and a tolerance only after 'within': to walk to (-6, 10.5) "
+                         "write 'walk -6 10.5', for a tolerance of 10.5 'walk -6 0 within 10.5'"},
+      {"walk 1 2 0.2", "t.script:1: walk takes X Z, and a tolerance only after 'within': to walk to (1, 0.2) write "
+                       "'walk 1 0.2', for a tolerance of 0.2 'walk 1 2 within 0.2'"},
       {"\n\njoystick 1", "t.script:3: missing V"},
       {"joystick 1 x", "t.script:1: expected a number for V, got 'x'"},
       {"joystick 1 nan", "t.script:1: expected a number for V, got 'nan'"},
@@ -275,7 +286,7 @@ TEST(ScriptParseTest, AnExpectedValueNestedTooDeepIsRefused) {
 TEST(ScriptParseTest, AWalkKeepsItsTargetAndToleranceAndTakesNoScriptTime) {
   Script s = Parse(
       "at 1 walk -6 10\n"
-      "walk 2.5 -3 0.4\n"
+      "walk 2.5 -3 within 0.4\n"
       "wait 2\n"
       "expect money 30\n"
       "at 3.5 release\n"
@@ -412,8 +423,11 @@ TEST_F(ScriptApplyTest, InputCommandsReachTheJoystickPlayerAndButtons) {
   EXPECT_EQ(world.scene.FindByPath("World/Cook")->position(), (Vec3{4, 0, -2}));
 
   Button* buy = world.scene.FindByPath("World/Buy")->GetComponent<Button>();
+  int bought = 0;
+  ButtonConnection onBuy = buy->Connect([&] { ++bought; });
   EXPECT_EQ(Apply("click World/Buy"), "");
   EXPECT_EQ(buy->clickCount(), 1);
+  EXPECT_EQ(bought, 1);
   EXPECT_EQ(Apply("click World/Locked"), "the button is not interactable");
   EXPECT_EQ(Apply("click World/Pot"), "'World/Pot' has no Button component");
   EXPECT_EQ(Apply("click World/Nope"), "no object at 'World/Nope': 'World' has no child 'Nope'");
@@ -429,6 +443,24 @@ TEST_F(ScriptApplyTest, InputCommandsReachTheJoystickPlayerAndButtons) {
   EXPECT_EQ(Apply("joystick 1 0"), "no active Joystick in the scene");
   world.scene.FindByPath("World/Cook")->SetActive(false);
   EXPECT_EQ(Apply("teleport 0 0 0"), "no active object is tagged \"Player\"");
+}
+
+// A press that reaches no listener does nothing; `click` used to report it
+// as done. Before its first frame a button may still be waiting for what
+// wires it then.
+TEST_F(ScriptApplyTest, AClickNothingListensToFailsAndSaysWhy) {
+  Button* buy = world.scene.FindByPath("World/Buy")->GetComponent<Button>();
+  EXPECT_EQ(Apply("click World/Buy"),
+            "the button has no listener yet: its first frame, which may wire it, is the next one");
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(Apply("click World/Buy"), "the button has no listener: nothing is wired to its press");
+  EXPECT_EQ(buy->clickCount(), 0) << "a refused click is no press";
+  {
+    ButtonConnection onBuy = buy->Connect([] {});
+    EXPECT_EQ(Apply("click World/Buy"), "");
+  }
+  EXPECT_EQ(Apply("click World/Buy"), "the button has no listener: nothing is wired to its press");
+  EXPECT_EQ(buy->clickCount(), 1);
 }
 
 TEST_F(ScriptApplyTest, PauseResumeAndQuitDriveTheApplication) {
