@@ -123,22 +123,25 @@ class CookRound {
       ++stayed_;
       return;
     }
-    // A waiting wave comes first: the dinner starts as soon as it can.
-    if (dinnerZone_ && customers_ && customers_->readyToDinner) {
-      GoTo(*pc, {Stop::DinnerZone, dinnerZone_});
-      return;
-    }
-    // Trays next whenever the service line runs short and his back is free,
-    // as a player would: the line keeps every tray brought to it, so more
-    // would only pile up there.
+    // Trays first whenever the service line holds fewer than the wave needs,
+    // has room, and his back is free, as a player would: a guest who finds no tray
+    // turns back, and the line keeps every tray brought to it, so more would
+    // only pile up there.
     if (trayRun_ == TrayRun::ToLine) {
       trayRun_ = TrayRun::None;
       GoTo(*pc, {Stop::TrayLine, line_});
       return;
     }
-    if (pile_ && line_ && line_->count() < kFewTrays && carry.count() == 0) {
+    const bool traysShort = pile_ && line_ && line_->count() < TraysWanted() && line_->hasRoom();
+    if (traysShort && carry.count() == 0) {
       trayRun_ = TrayRun::ToLine;
       GoTo(*pc, {Stop::TrayPile, pile_});
+      return;
+    }
+    // Then a waiting wave, once the line holds its trays or the pile has
+    // none left to give.
+    if (dinnerZone_ && customers_ && customers_->readyToDinner && !(traysShort && pile_->count() > 0)) {
+      GoTo(*pc, {Stop::DinnerZone, dinnerZone_});
       return;
     }
     for (std::size_t tries = 0; tries < stops_.size(); ++tries) {
@@ -162,6 +165,12 @@ class CookRound {
   static constexpr int kFewTrays = 8;
 
   enum class TrayRun { None, ToLine };
+
+  // A tray for every guest of the wave, and a few over.
+  int TraysWanted() const {
+    const int wave = customers_ ? static_cast<int>(customers_->costumers.size()) : 0;
+    return std::max(kFewTrays, wave + 2);
+  }
 
   void GoTo(PlayerController& pc, Stop s) {
     here_ = s;
