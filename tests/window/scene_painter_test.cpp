@@ -21,6 +21,13 @@ struct Painted {
   void Paint(World& w, PaintOptions o = {}) { painter.Paint(w, shapes, o); }
 };
 
+BoxCollider* AddZone(GameObject& o, Vec3 size = {1, 1, 1}) {
+  auto* zone = o.AddComponent<BoxCollider>();
+  zone->isTrigger = true;
+  zone->size = size;
+  return zone;
+}
+
 TEST(ScenePainter, FindsTheCookAndDrawsItAsACapsuleWithAFace) {
   World w;
   GameObject* player = w.scene.CreateObject("Player");
@@ -70,13 +77,10 @@ TEST(ScenePainter, ACookOnARigidBodyIsACapsuleNotACrate) {
 TEST(ScenePainter, ACustomerLedAlongItsPathWithItsAgentOffIsStillACharacter) {
   World w;
   GameObject* customer = w.scene.CreateObject("Customer");
-  auto* reach = customer->AddComponent<BoxCollider>();
-  reach->isTrigger = true;
-  reach->size = {0.6f, 1.8f, 0.6f};
+  AddZone(*customer, {0.6f, 1.8f, 0.6f});
   customer->AddComponent<NavMeshAgent>()->SetEnabled(false);
   // The cook's money pickup, a zone on a child.
-  GameObject* collector = w.scene.CreateObject("Collector", customer);
-  collector->AddComponent<BoxCollider>()->isTrigger = true;
+  AddZone(*w.scene.CreateObject("Collector", customer));
   Painted p;
   p.Paint(w);
   // The capsule and its face; neither zone is a pad on the floor or named.
@@ -150,9 +154,7 @@ TEST(ScenePainter, SlabsUnderTheGroundAreLeftToTheGroundTheWindowDraws) {
 TEST(ScenePainter, TriggerZonesAreFloorPadsNamedAndWorldTextsAreLabels) {
   World w;
   GameObject* counter = w.scene.CreateObject("MeatCounter");
-  auto* zone = counter->AddComponent<BoxCollider>();
-  zone->isTrigger = true;
-  zone->size = {2, 2, 2};
+  AddZone(*counter, {2, 2, 2});
   GameObject* price = w.scene.CreateObject("Price", counter);
   price->SetLocalPosition({0, 2.5f, 0});
   price->AddComponent<WorldText>()->text = "$12";
@@ -174,7 +176,7 @@ TEST(ScenePainter, TriggerZonesAreFloorPadsNamedAndWorldTextsAreLabels) {
   for (auto [name, x] : {std::pair{"CollectZone", 0.3f}, std::pair{"Hint", 1.5f}}) {
     GameObject* other = w.scene.CreateObject(name);
     other->SetLocalPosition({x, 0, 0});
-    other->AddComponent<BoxCollider>()->isTrigger = true;
+    AddZone(*other);
   }
   p.Paint(w);
   EXPECT_EQ(p.shapes.shapeCount(), 3u);
