@@ -93,7 +93,7 @@ bool NavCrowd::Init(int maxAgents, float maxAgentRadius, const dtNavMesh* mesh, 
   agents_ = std::make_unique<Agent[]>(static_cast<size_t>(maxAgents));
   pathScratch_ = std::make_unique<dtPolyRef[]>(static_cast<size_t>(maxPath));
   for (int i = 0; i < maxAgents; ++i)
-    if (!agents_[i].corridor.init(maxPath)) return false;
+    if (!At(i).corridor.init(maxPath)) return false;
   grid_ = dtAllocProximityGrid();
   obstacles_ = dtAllocObstacleAvoidanceQuery();
   return grid_ && obstacles_ && grid_->init(maxAgents * 4, std::max(maxAgentRadius, 0.01f) * 3) &&
@@ -103,9 +103,9 @@ bool NavCrowd::Init(int maxAgents, float maxAgentRadius, const dtNavMesh* mesh, 
 int NavCrowd::Add(const float pos[3], const dtCrowdAgentParams& p) {
   int idx = -1;
   for (int i = 0; i < maxAgents_ && idx < 0; ++i)
-    if (!agents_[i].active) idx = i;
+    if (!At(i).active) idx = i;
   if (idx < 0) return -1;
-  Agent& ag = agents_[idx];
+  Agent& ag = At(idx);
   float nearest[3];
   dtPolyRef ref = 0;
   dtVcopy(nearest, pos);
@@ -119,11 +119,11 @@ int NavCrowd::Add(const float pos[3], const dtCrowdAgentParams& p) {
 }
 
 void NavCrowd::Remove(int idx) {
-  if (Valid(idx)) agents_[idx].active = false;
+  if (Valid(idx)) At(idx).active = false;
 }
 
 void NavCrowd::Place(int idx, dtPolyRef ref, const float pos[3]) {
-  Agent& ag = agents_[idx];
+  Agent& ag = At(idx);
   ag.corridor.reset(ref, pos);
   ag.boundary.reset();
   dtVcopy(ag.npos, pos);
@@ -144,7 +144,7 @@ void NavCrowd::Place(int idx, dtPolyRef ref, const float pos[3]) {
 }
 
 void NavCrowd::SetPath(int idx, dtPolyRef ref, const float pos[3], const dtPolyRef* path, int npath, bool partial) {
-  Agent& ag = agents_[idx];
+  Agent& ag = At(idx);
   ag.targetRef = ref;
   dtVcopy(ag.targetPos, pos);
   ag.parked = false;
@@ -160,7 +160,7 @@ void NavCrowd::SetPath(int idx, dtPolyRef ref, const float pos[3], const dtPolyR
 }
 
 void NavCrowd::ResetTarget(int idx) {
-  Agent& ag = agents_[idx];
+  Agent& ag = At(idx);
   ag.target = Target::None;
   ag.targetRef = 0;
   ag.partial = false;
@@ -178,9 +178,9 @@ void NavCrowd::Replan(Agent& ag) {
   }
   float end[3];
   dtVcopy(end, ag.targetPos);
-  ag.partial = pathScratch_[n - 1] != ag.targetRef;
+  ag.partial = Scratch(n - 1) != ag.targetRef;
   // Cut short: the corridor ends as near the target as its last polygon gets.
-  if (ag.partial) query_->closestPointOnPoly(pathScratch_[n - 1], ag.targetPos, end, nullptr);
+  if (ag.partial) query_->closestPointOnPoly(Scratch(n - 1), ag.targetPos, end, nullptr);
   ag.corridor.setCorridor(end, pathScratch_.get(), n);
   ag.target = Target::Valid;
 }
@@ -226,7 +226,7 @@ void NavCrowd::Revalidate(Agent& ag) {
 }
 
 void NavCrowd::FindNeighbours(int self) {
-  Agent& ag = agents_[self];
+  Agent& ag = At(self);
   const float range = ag.params.collisionQueryRange;
   unsigned short ids[kMaxQueried];
   const int n = grid_->queryItems(ag.npos[0] - range, ag.npos[2] - range, ag.npos[0] + range, ag.npos[2] + range, ids,
@@ -235,7 +235,7 @@ void NavCrowd::FindNeighbours(int self) {
   for (int k = 0; k < n; ++k) {
     const int idx = ids[k];
     if (idx == self) continue;
-    const Agent& nei = agents_[idx];
+    const Agent& nei = At(idx);
     float diff[3];
     dtVsub(diff, ag.npos, nei.npos);
     if (std::fabs(diff[1]) >= (ag.params.height + nei.params.height) / 2.0f) continue;
@@ -282,7 +282,7 @@ void NavCrowd::Steer(Agent& ag) {
     float w = 0;
     float disp[3] = {0, 0, 0};
     for (int j = 0; j < ag.nneis; ++j) {
-      const Agent& nei = agents_[ag.neis[j].idx];
+      const Agent& nei = At(ag.neis[j].idx);
       float diff[3];
       dtVsub(diff, ag.npos, nei.npos);
       diff[1] = 0;
@@ -311,7 +311,7 @@ void NavCrowd::Avoid(Agent& ag) {
   }
   obstacles_->reset();
   for (int j = 0; j < ag.nneis; ++j) {
-    const Agent& nei = agents_[ag.neis[j].idx];
+    const Agent& nei = At(ag.neis[j].idx);
     obstacles_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
   }
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
@@ -328,14 +328,14 @@ void NavCrowd::ResolveCollisions() {
   // Overlapping agents are pushed apart, each by half; one standing still is
   // pushed by whoever walks into it.
   for (int iter = 0; iter < kCollisionIterations; ++iter) {
-    for (int i = 0; i < maxAgents_; ++i) Zero(agents_[i].disp);
+    for (int i = 0; i < maxAgents_; ++i) Zero(At(i).disp);
     for (int i = 0; i < maxAgents_; ++i) {
-      Agent& ag = agents_[i];
+      Agent& ag = At(i);
       if (!ag.active || !ag.onMesh || ag.parked) continue;
       float disp[3] = {0, 0, 0};
       float w = 0;
       for (int j = 0; j < ag.nneis; ++j) {
-        Agent& nei = agents_[ag.neis[j].idx];
+        Agent& nei = At(ag.neis[j].idx);
         float diff[3];
         dtVsub(diff, ag.npos, nei.npos);
         diff[1] = 0;
@@ -363,7 +363,7 @@ void NavCrowd::ResolveCollisions() {
       dtVadd(ag.disp, ag.disp, disp);
     }
     for (int i = 0; i < maxAgents_; ++i) {
-      Agent& ag = agents_[i];
+      Agent& ag = At(i);
       if (ag.active && ag.onMesh) dtVadd(ag.npos, ag.npos, ag.disp);
     }
   }
@@ -371,14 +371,14 @@ void NavCrowd::ResolveCollisions() {
 
 void NavCrowd::TilesRebuilt() {
   for (int i = 0; i < maxAgents_; ++i)
-    if (agents_[i].active && agents_[i].onMesh) Revalidate(agents_[i]);
+    if (At(i).active && At(i).onMesh) Revalidate(At(i));
 }
 
 void NavCrowd::Update(float dt) {
   ++step_;
   Agent* best = nullptr;
   for (int i = 0; i < maxAgents_; ++i) {
-    Agent& ag = agents_[i];
+    Agent& ag = At(i);
     if (!ag.active) continue;
     ag.pushed = false;
     ag.parked = ag.onMesh && ag.target == Target::None && dtVlenSqr(ag.vel) == 0.0f;
@@ -395,14 +395,14 @@ void NavCrowd::Update(float dt) {
 
   grid_->clear();
   for (int i = 0; i < maxAgents_; ++i) {
-    const Agent& ag = agents_[i];
+    const Agent& ag = At(i);
     if (!ag.active || !ag.onMesh) continue;
     const float r = ag.params.radius;
     grid_->addItem(static_cast<unsigned short>(i), ag.npos[0] - r, ag.npos[2] - r, ag.npos[0] + r, ag.npos[2] + r);
   }
 
   for (int i = 0; i < maxAgents_; ++i) {
-    Agent& ag = agents_[i];
+    Agent& ag = At(i);
     if (!ag.active || !ag.onMesh || ag.parked) continue;
     const float range = ag.params.collisionQueryRange;
     if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f))
@@ -417,13 +417,13 @@ void NavCrowd::Update(float dt) {
   }
 
   for (int i = 0; i < maxAgents_; ++i) {
-    Agent& ag = agents_[i];
+    Agent& ag = At(i);
     if (!ag.active || !ag.onMesh || ag.parked) continue;
     Avoid(ag);
   }
 
   for (int i = 0; i < maxAgents_; ++i) {
-    Agent& ag = agents_[i];
+    Agent& ag = At(i);
     if (!ag.active || !ag.onMesh || ag.parked) continue;
     // The change of velocity is bounded by the acceleration.
     const float maxDelta = ag.params.maxAcceleration * dt;
@@ -439,7 +439,7 @@ void NavCrowd::Update(float dt) {
   ResolveCollisions();
 
   for (int i = 0; i < maxAgents_; ++i) {
-    Agent& ag = agents_[i];
+    Agent& ag = At(i);
     if (!ag.active || !ag.onMesh || (ag.parked && !ag.pushed)) continue;
     ag.corridor.movePosition(ag.npos, query_, &filter_);
     dtVcopy(ag.npos, ag.corridor.getPos());

@@ -71,9 +71,9 @@ class NavCrowd {
   // -1 when the crowd is full.
   int Add(const float pos[3], const dtCrowdAgentParams& p);
   void Remove(int idx);
-  void SetParameters(int idx, const dtCrowdAgentParams& p) { agents_[idx].params = p; }
-  const Agent* Get(int idx) const { return Valid(idx) ? &agents_[idx] : nullptr; }
-  Agent* GetEditable(int idx) { return Valid(idx) ? &agents_[idx] : nullptr; }
+  void SetParameters(int idx, const dtCrowdAgentParams& p) { At(idx).params = p; }
+  const Agent* Get(int idx) const { return Valid(idx) ? &At(idx) : nullptr; }
+  Agent* GetEditable(int idx) { return Valid(idx) ? &At(idx) : nullptr; }
 
   // Follows `path` (from the agent's polygon; planned by the caller) to `pos`
   // on `ref`; `partial` when the path ends short of it.
@@ -89,7 +89,10 @@ class NavCrowd {
   void Update(float dt);
 
  private:
-  bool Valid(int idx) const { return idx >= 0 && idx < maxAgents_ && agents_[idx].active; }
+  Agent& At(int idx) { return agents_[static_cast<size_t>(idx)]; }
+  const Agent& At(int idx) const { return agents_[static_cast<size_t>(idx)]; }
+  dtPolyRef& Scratch(int i) { return pathScratch_[static_cast<size_t>(i)]; }
+  bool Valid(int idx) const { return idx >= 0 && idx < maxAgents_ && At(idx).active; }
   void Revalidate(Agent& ag);
   void Replan(Agent& ag);
   void FindNeighbours(int self);
