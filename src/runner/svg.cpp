@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include <recastnavigation/DetourNavMesh.h>
-
 #include "platform/core/world.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_obstacle.h"
+#include "platform/nav/nav_polygons.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/path/spline_path.h"
 #include "platform/physics/collider.h"
@@ -210,21 +209,10 @@ std::string SvgText(World& w) {
 
   // The surface's polygons, flattened.
   std::vector<std::vector<Flat>> polygons;
-  if (const dtNavMesh* mesh = w.navigation.mesh()) {
-    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
-      const dtMeshTile* tile = mesh->getTile(t);
-      if (!tile || !tile->header) continue;
-      for (int p = 0; p < tile->header->polyCount; ++p) {
-        const dtPoly& poly = tile->polys[p];
-        if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-        std::vector<Flat>& out = polygons.emplace_back();
-        for (int j = 0; j < poly.vertCount; ++j) {
-          const float* v = &tile->verts[poly.verts[j] * 3];
-          out.push_back({v[0], v[2]});
-        }
-      }
-    }
-  }
+  ForEachWalkablePolygon(w.navigation, [&](std::span<const Vec3> corners) {
+    std::vector<Flat>& out = polygons.emplace_back();
+    for (const Vec3& v : corners) out.push_back({v.x, v.z});
+  });
 
   Picture pic;
   std::vector<std::vector<Flat>> floors, solids, zones, obstacles;

@@ -1,13 +1,12 @@
 #include "window/scene_painter.h"
 
-#include <recastnavigation/DetourNavMesh.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "frame/pool.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_polygons.h"
 #include "platform/path/spline_path.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -294,21 +293,12 @@ void ScenePainter::Visit(const GameObject& o, const Mat4& parent, bool underTray
 }
 
 void ScenePainter::PaintWalkable(World& world) {
-  const dtNavMesh* mesh = world.navigation.mesh();
-  if (!mesh) return;
-  for (int t = 0; t < mesh->getMaxTiles(); ++t) {
-    const dtMeshTile* tile = mesh->getTile(t);
-    if (!tile || !tile->header) continue;
-    for (int p = 0; p < tile->header->polyCount; ++p) {
-      const dtPoly& poly = tile->polys[p];
-      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-      for (int j = 0; j < poly.vertCount; ++j) {
-        const float* a = &tile->verts[poly.verts[j] * 3];
-        const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
-        shapes_->AddLine({a[0], a[1] + 0.05f, a[2]}, {b[0], b[1] + 0.05f, b[2]}, palette::kWalkable);
-      }
+  ForEachWalkablePolygon(world.navigation, [&](std::span<const Vec3> corners) {
+    for (std::size_t j = 0; j < corners.size(); ++j) {
+      const Vec3 a = corners[j], b = corners[(j + 1) % corners.size()];
+      shapes_->AddLine({a.x, a.y + 0.05f, a.z}, {b.x, b.y + 0.05f, b.z}, palette::kWalkable);
     }
-  }
+  });
 }
 
 }  // namespace bistro
